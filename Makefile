@@ -1,0 +1,52 @@
+# Front door: `make run` and `make test` set up a fresh Debian 12 machine (as root) and go.
+BUILD      ?= build
+FUZZ_BUILD ?= build-fuzz
+JOBS       ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+# Debian packages the build, the tests, the fuzzers and the desktop program need.
+PACKAGES := g++ make cmake libgtest-dev libgmock-dev googletest libbenchmark-dev \
+            clang libclang-rt-14-dev \
+            qt6-base-dev libgl-dev fonts-ipafont-gothic \
+            xvfb xauth xdotool x11-utils
+
+.PHONY: deps build test run bench fuzz fuzz-build screenshot clean
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "installing:" $$missing; \
+	  $(SUDO) apt-get update && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
+	fi
+
+build:
+	cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: deps build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) fuzz FUZZ_SECONDS=10
+
+run: deps build
+	$(BUILD)/bin/rollcoater
+
+bench: deps build
+	$(BUILD)/bin/rollcoater-bench
+
+fuzz-build:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DROLLCOATER_FUZZ=ON -DROLLCOATER_UI=OFF \
+	  -DROLLCOATER_BENCH=OFF -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+fuzz: fuzz-build
+	@for f in $(FUZZ_BUILD)/bin/fuzz_*; do \
+	  echo "== $$f ($(FUZZ_SECONDS) s)"; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 2>&1 | tail -n 3 || exit 1; \
+	done
+
+screenshot: deps build
+	tools/screenshot.sh $(BUILD)/bin/rollcoater docs
+
+clean:
+	rm -rf $(BUILD) $(FUZZ_BUILD)

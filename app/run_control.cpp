@@ -1,0 +1,87 @@
+#include "app/run_control.h"
+
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include "model/film_split.h"
+#include "model/float_check.h"
+#include "model/flow_field.h"
+#include "report/decimal_mark.h"
+#include "report/number_text.h"
+#include "report/results_file.h"
+
+namespace rollcoater {
+namespace {
+
+// The single case, run flags and grid of the process; each run overwrites them.
+struct TRunState {
+  TCoaterCase Case;
+  bool InputsValid = false;
+  bool FileReady = false;
+  TSolutionGrid Grid;
+};
+
+TRunState& State() {
+  static const std::unique_ptr<TRunState> state = std::make_unique<TRunState>();
+  return *state;
+}
+
+}  // namespace
+
+bool ReadInputs(const TFieldTexts& fieldTexts, TCoaterCase& c, TRunServices& ui, char mark) {
+  double* const fields[] = {&c.R1, &c.R2, &c.U1, &c.U2, &c.H0, &c.X2, &c.Mu};
+  for (std::size_t i = 0; i < fieldTexts.size(); ++i) {
+    const std::optional<double> v = ParseNumber(fieldTexts[i], mark);
+    if (!v) {
+      ui.ShowMessageBox(MsgInputNotProper);
+      return false;
+    }
+    *fields[i] = *v;
+  }
+  // Reverse running with roll 1 faster than roll 2, and the inlet upstream of the nip.
+  if (c.U2 >= 0 || c.U1 < 0 || c.X2 >= 0) {
+    ui.ShowMessageBox(MsgImproperValue);
+    return false;
+  }
+  if (std::fabs(c.U2) >= c.U1) {
+    ui.ShowMessageBox(MsgU1Larger);
+    return false;
+  }
+  return true;
+}
+
+void RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameText, TRunServices& ui) {
+  TRunState& s = State();
+  const char mark = DecimalMark();
+  s.FileReady = false;
+  s.InputsValid = ReadInputs(fieldTexts, s.Case, ui, mark);
+  if (!s.InputsValid) return;
+
+  s.Case.FileName = fileNameText;
+  s.FileReady = WriteInputData(s.Case, mark);
+  if (!s.FileReady) {
+    ui.ShowMessageBox(MsgFileCanNotOpen);
+    return;
+  }
+
+  ClearFloatFlags();
+  switch (FindFilmSplit(s.Case, s.Grid)) {
+    case TSearchResult::SplitFound: break;
+    case TSearchResult::SplitNotFound: ui.ShowMessageBox(MsgSplitNotFound); return;
+    case TSearchResult::RangeTooLong: ui.ShowMessageBox(MsgRangeTooLong); return;
+  }
+  ComputeFlowField(s.Case, s.Grid);
+
+  if (!WriteResultsHeader(s.Case)) ui.ShowMessageBox(MsgFileCanNotOpen);
+  if (!WriteResults(s.Case, s.Grid, mark)) ui.ShowMessageBox(MsgFileCanNotOpen);
+  ui.ShowFinishDialog();
+  ui.RefreshFileList();
+}
+
+const TCoaterCase& CurrentCase() { return State().Case; }
+const TSolutionGrid& CurrentGrid() { return State().Grid; }
+bool InputsValid() { return State().InputsValid; }
+bool FileReady() { return State().FileReady; }
+
+}  // namespace rollcoater

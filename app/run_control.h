@@ -1,0 +1,49 @@
+#pragma once
+// Run control: one press of OK, from the field texts to the finish dialog.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "model/coater_case.h"
+#include "model/solution_grid.h"
+
+namespace rollcoater {
+
+// What a run needs from the user interface. The window, the command-line
+// tool and the tests each supply their own.
+class TRunServices {
+public:
+  virtual ~TRunServices() = default;
+  // A modal box with the text and one OK button; returns when it is closed.
+  virtual void ShowMessageBox(std::string_view text) = 0;
+  // The finish dialog, modal; returns when it is closed.
+  virtual void ShowFinishDialog() = 0;
+  // Re-read the file list so that the results file shows.
+  virtual void RefreshFileList() = 0;
+};
+
+// The seven input texts in the order R1, R2, U1, U2, H0, X2, Mu.
+using TFieldTexts = std::array<std::string, 7>;
+
+inline constexpr std::string_view MsgInputNotProper = "Input data is not proper, try again!";
+inline constexpr std::string_view MsgImproperValue = "Improper input value !";
+inline constexpr std::string_view MsgU1Larger = "U1 should be larger than |U2| !";
+inline constexpr std::string_view MsgFileCanNotOpen = "File can not open!";
+inline constexpr std::string_view MsgSplitNotFound = "Film split point can not be found!";
+inline constexpr std::string_view MsgRangeTooLong = "Calculation range is too long!";
+
+// Converts and checks the seven texts into `c`; shows at most one message.
+// Returns the new value of InputsValid.
+bool ReadInputs(const TFieldTexts& fieldTexts, TCoaterCase& c, TRunServices& ui, char mark);
+
+// The whole run with the process-wide case and grid. Errors that end the run
+// (TRunError and its kinds) propagate to the caller.
+void RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameText, TRunServices& ui);
+
+// The process-wide state the last run left behind.
+const TCoaterCase& CurrentCase();
+const TSolutionGrid& CurrentGrid();
+bool InputsValid();
+bool FileReady();
+
+}  // namespace rollcoater

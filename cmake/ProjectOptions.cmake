@@ -1,0 +1,28 @@
+# Flags every target of the project shares: strict warnings, no contraction of
+# multiply-add (the results file depends on every rounding), sanitizers on demand.
+add_library(rollcoater_options INTERFACE)
+target_compile_options(rollcoater_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
+  -ffp-contract=off
+  $<$<BOOL:${ROLLCOATER_WERROR}>:-Werror>)
+if(ROLLCOATER_SANITIZE)
+  target_compile_options(rollcoater_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(rollcoater_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# rollcoater_library(name SOURCES... DEPS...): one static library per folder.
+function(rollcoater_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE rollcoater_options)
+endfunction()
+
+# rollcoater_test(name SOURCES... LIBS...): a GoogleTest executable registered with CTest.
+function(rollcoater_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main rollcoater_options)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${ARG_ENV}")
+endfunction()

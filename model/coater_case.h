@@ -1,0 +1,22 @@
+#pragma once
+// The validated inputs of one calculation.
+#include <limits>
+#include <string>
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "intermediates need the x87 extended format (64-bit significand)");
+
+namespace rollcoater {
+
+struct TCoaterCase {
+  double R1 = 0;   // radius of roll 1, cm
+  double R2 = 0;   // radius of roll 2, cm
+  double U1 = 0;   // surface speed of roll 1, cm/s
+  double U2 = 0;   // surface speed of roll 2, cm/s (negative: reverse running)
+  double H0 = 0;   // minimum gap at x = 0, cm
+  double X2 = 0;   // inlet stagnation point, cm (negative: upstream of the nip)
+  double Mu = 0;   // viscosity, Pa.s
+  std::string FileName;  // results file, as entered
+};
+
+}  // namespace rollcoater

@@ -1,0 +1,81 @@
+#include "model/film_split.h"
+
+#include <cmath>
+
+#include "model/float_check.h"
+#include "model/gap.h"
+#include "model/runge_kutta_gill.h"
+
+namespace rollcoater {
+
+TMarchResult MarchPressure(const TCoaterCase& c, TSolutionGrid& g, double X1) {
+  using L = long double;
+  g.X1 = X1;
+  g.H1 = GapHeight(c, X1);  // the gradient vanishes where the gap is H1
+
+  const long long n = std::llrint((L(X1) - c.X2) / 0.01L);  // halves to even
+  if (FloatErrorPending()) RaiseFloatError("the grid size is undefined for the trial " + PositionText("X1", X1));
+  if (n < 1) return TMarchResult::TooFewPoints;
+  if (n > MaxGridIndex) return TMarchResult::TooManyPoints;
+  const int N = static_cast<int>(n);
+  g.N = N;
+
+  g.P[N] = 0;
+  for (int i = 0; i <= N; ++i) {
+    const int k = N - i;
+    g.X[k] = static_cast<double>(X1 - i * 0.01L);
+    g.H[k] = GapHeight(c, g.X[k]);
+    g.CurrentGap = g.H[k];
+    // The gradient depends only on CurrentGap, so it is the same in all four
+    // stages of the step: evaluate it once.
+    const double dPdx = PressureGradient(c, g);
+    double y = g.P[k];
+    RungeKuttaGill(1, &y, -GridSpacing, g.X[k], [dPdx](double, const double*, double* F) { F[0] = dPdx; });
+    if (FloatErrorPending()) RaiseFloatError("the pressure march failed at " + PositionText("x", g.X[k]));
+    if (k >= 1) g.P[k - 1] = y;  // the step taken at k = 0 is discarded
+  }
+  return TMarchResult::Marched;
+}
+
+TSearchResult FindFilmSplit(const TCoaterCase& c, TSolutionGrid& g, int* trials) {
+  using L = long double;
+  double X1 = 0.6;
+  double Pp = -1.0, Xp = 0;  // latest trial with a positive inlet-end pressure
+  double Pn = +1.0, Xn = 0;  // latest trial with a negative one
+  // The sentinels have the wrong signs: Pp*Pn stays positive until both signs
+  // have really been seen, so Xp and Xn are never read before they are set.
+
+  // The zero of the line through (Xp, Pp) and (Xn, Pn), in three stored steps.
+  auto falsePosition = [&] {
+    const double a = static_cast<double>((L(Pn) - Pp) / (L(Xn) - Xp));
+    const double b = static_cast<double>(Pn - L(a) * Xn);
+    const double x = static_cast<double>(-L(b) / a);
+    if (FloatErrorPending()) RaiseFloatError("the film-split search failed after the trial " + PositionText("X1", X1));
+    return x;
+  };
+
+  for (int trial = 1; trial <= MaxSearchTrials; ++trial) {
+    if (trials) *trials = trial;
+    switch (MarchPressure(c, g, X1)) {
+      case TMarchResult::Marched: break;
+      case TMarchResult::TooFewPoints: return TSearchResult::SplitNotFound;
+      case TMarchResult::TooManyPoints: return TSearchResult::RangeTooLong;
+    }
+    const double P0 = g.P[0];
+    if (P0 <= 0 && g.P[1] > 0) return TSearchResult::SplitFound;  // sign change next to the inlet
+    if (P0 > 0) {  // too much pressure left at the inlet: move upstream
+      Pp = P0;
+      Xp = X1;
+      X1 = L(Pp) * Pn > 0 ? static_cast<double>(X1 - 0.1L) : falsePosition();
+    } else if (P0 == 0) {
+      return TSearchResult::SplitFound;
+    } else {  // the pressure fell below zero: move downstream
+      Pn = P0;
+      Xn = X1;
+      X1 = L(Pp) * Pn > 0 ? static_cast<double>(X1 + 0.1L) : falsePosition();
+    }
+  }
+  return TSearchResult::SplitNotFound;
+}
+
+}  // namespace rollcoater

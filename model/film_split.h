@@ -1,0 +1,33 @@
+#pragma once
+// The film-split search: shoot the pressure backwards from a trial film-split
+// position X1 to the inlet stagnation point X2 and correct X1 until the
+// pressure returns to zero there.
+#include "model/coater_case.h"
+#include "model/solution_grid.h"
+
+namespace rollcoater {
+
+inline constexpr double GridSpacing = 0.01;  // cm; the march steps by -GridSpacing
+inline constexpr int MaxSearchTrials = 1000;
+
+enum class TMarchResult {
+  Marched,
+  TooFewPoints,   // N < 1: no grid interval to test
+  TooManyPoints,  // N > MaxGridIndex: beyond the grid's capacity
+};
+
+enum class TSearchResult {
+  SplitFound,
+  SplitNotFound,   // no usable trial within MaxSearchTrials
+  RangeTooLong,    // a trial needed more grid points than the grid holds
+};
+
+// One backward march for the trial X1: fills X1, H1, N, X, H, P of the grid.
+// Nothing is written to the arrays unless the grid size is usable.
+TMarchResult MarchPressure(const TCoaterCase& c, TSolutionGrid& g, double X1);
+
+// Afterwards X1, H1, N, X, H, P hold the last trial's march. `trials`, when
+// given, receives the number of marches.
+TSearchResult FindFilmSplit(const TCoaterCase& c, TSolutionGrid& g, int* trials = nullptr);
+
+}  // namespace rollcoater

@@ -1,0 +1,36 @@
+#include "model/flow_field.h"
+
+#include <cmath>
+
+#include "model/float_check.h"
+#include "model/gap.h"
+
+namespace rollcoater {
+
+void ComputeFlowField(const TCoaterCase& c, TSolutionGrid& g) {
+  using L = long double;
+  constexpr int Last = ProfilePoints - 1;
+  for (int k = 0; k <= g.N; ++k) {
+    const double h = g.H[k];
+    const double dPdx = PressureGradientAt(c, g.H1, h);
+    g.DP[k] = dPdx;
+    double* u = g.U[k];
+    u[0] = c.U1;     // no slip on roll 1
+    u[Last] = c.U2;  // no slip on roll 2
+    // Couette-Poiseuille profile: u(y) = U1 + dP/dx (y^2 - h y)/(2 Mu) - (U1 - U2) y/h
+    for (int j = 1; j < Last; ++j) {
+      const double y = static_cast<double>((L(h) / 20) * j);
+      const L A = (L(y) * y) / (2 * L(c.Mu)) * dPdx;
+      const L B = (L(h) / (2 * L(c.Mu))) * dPdx + (L(c.U1) - c.U2) / h;
+      u[j] = static_cast<double>((A - B * y) + c.U1);
+    }
+    if (FloatErrorPending()) RaiseFloatError("the flow field failed at " + PositionText("x", g.X[k]));
+  }
+  // Carried-over film: Hr = H1 U1 / (2 (U1 + |U2|)), Qr = U1 Hr.
+  const double W = static_cast<double>((L(c.U1) / (std::fabs(L(c.U2)) + c.U1)) * g.H1);
+  g.Qr = static_cast<double>(L(c.U1) * W / 2);
+  g.Hr = static_cast<double>(L(g.Qr) / c.U1);
+  if (FloatErrorPending()) RaiseFloatError("the carried-over film could not be computed");
+}
+
+}  // namespace rollcoater

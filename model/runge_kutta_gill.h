@@ -1,0 +1,53 @@
+#pragma once
+// One step of Gill's variant of the fourth-order Runge-Kutta method for
+// dy/dx = f(x, y), with Gill's constants as the decimal values below.
+#include <stdexcept>
+
+namespace rollcoater {
+
+inline constexpr int MaxRkgComponents = 10;
+
+// f(x, y, F) writes the n derivatives at (x, y) into F. y holds n doubles and
+// is advanced in place to x + h; h may be negative. n < 1 leaves y as it is
+// (f is still called four times). K, y and Q are stored as doubles after each
+// assignment; the arithmetic inside one assignment is extended.
+template <typename Derivative>
+void RungeKuttaGill(int n, double* y, double h, double x, Derivative&& f) {
+  using L = long double;
+  if (n > MaxRkgComponents) throw std::length_error("RungeKuttaGill: more than 10 components");
+  double F[MaxRkgComponents];
+  double K[MaxRkgComponents];
+  double Q[MaxRkgComponents];
+  const double xMid = static_cast<double>(x + 0.5L * h);
+  const double xEnd = static_cast<double>(L(x) + h);
+
+  // k1 = h f(x, y);            y += k1/2;                  q = k1
+  f(x, static_cast<const double*>(y), F);
+  for (int i = 0; i < n; ++i) {
+    K[i] = static_cast<double>(L(h) * F[i]);
+    y[i] = static_cast<double>(0.5L * K[i] + y[i]);
+    Q[i] = K[i];
+  }
+  // k2 = h f(x + h/2, y);      y += (1 - 1/sqrt2)(k2 - q); q = (3/sqrt2 - 2) q + (2 - sqrt2) k2
+  f(xMid, static_cast<const double*>(y), F);
+  for (int i = 0; i < n; ++i) {
+    K[i] = static_cast<double>(L(h) * F[i]);
+    y[i] = static_cast<double>((L(K[i]) - Q[i]) * 0.29289321881L + y[i]);
+    Q[i] = static_cast<double>(0.12132034356L * Q[i] + 0.58578643763L * K[i]);
+  }
+  // k3 = h f(x + h/2, y);      y += (1 + 1/sqrt2)(k3 - q); q = -(3/sqrt2 + 2) q + (2 + sqrt2) k3
+  f(xMid, static_cast<const double*>(y), F);
+  for (int i = 0; i < n; ++i) {
+    K[i] = static_cast<double>(L(h) * F[i]);
+    y[i] = static_cast<double>((L(K[i]) - Q[i]) * 1.7071067812L + y[i]);
+    Q[i] = static_cast<double>(-4.1213203436L * Q[i] + 3.4142135624L * K[i]);
+  }
+  // k4 = h f(x + h, y);        y += k4/6 - q/3
+  f(xEnd, static_cast<const double*>(y), F);
+  for (int i = 0; i < n; ++i) {
+    K[i] = static_cast<double>(L(h) * F[i]);
+    y[i] = static_cast<double>((K[i] / 6.0L + y[i]) - Q[i] / 3.0L);
+  }
+}
+
+}  // namespace rollcoater

@@ -1,0 +1,269 @@
+#include "report/number_text.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace rollcoater {
+namespace {
+
+constexpr int MaxDigits = 18;
+
+// The decimal digits of a value: magnitude = 0.d1d2...dk x 10^E, k <= 18,
+// d1 never 0, no trailing 0; zero has no digits and E = 0.
+struct TDecimalForm {
+  bool negative = false;
+  int count = 0;
+  int E = 0;
+  std::array<char, MaxDigits + 1> digits{};
+};
+
+int Clamp(int p) { return std::clamp(p, 2, MaxDigits); }
+
+// Step 2: the exact value written with 18 significant digits, ties to even.
+template <typename Real>
+TDecimalForm EighteenDigits(Real v) {
+  TDecimalForm f;
+  if (v == 0) return f;
+  f.negative = std::signbit(v);
+  char buf[48];
+  // d.ddddddddddddddddde+XX: 18 digits, correctly rounded by the library.
+  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, MaxDigits - 1);
+  const char* p = buf;
+  f.digits[0] = *p++;
+  ++p;  // the '.'
+  for (int i = 1; i < MaxDigits; ++i) f.digits[i] = *p++;
+  ++p;  // the 'e'
+  int exp10 = 0;
+  std::from_chars(*p == '+' ? p + 1 : p, res.ptr, exp10);
+  f.E = exp10 + 1;
+  f.count = MaxDigits;
+  return f;
+}
+
+void DropTrailingZeros(TDecimalForm& f) {
+  while (f.count > 0 && f.digits[f.count - 1] == '0') --f.count;
+  if (f.count == 0) f = TDecimalForm{};
+}
+
+// Step 4: keep n digits, judged by digit n+1 alone; halves go away from zero.
+void CutAfter(TDecimalForm& f, int n) {
+  if (n >= f.count) return;
+  const bool up = f.digits[n] >= '5';
+  f.count = n;
+  if (!up) return;
+  int i = n - 1;
+  while (i >= 0 && f.digits[i] == '9') --i;
+  if (i < 0) {  // carry out of d1: the single digit 1, one place higher
+    f.digits[0] = '1';
+    f.count = 1;
+    ++f.E;
+  } else {
+    ++f.digits[i];
+    f.count = i + 1;
+  }
+}
+
+template <typename Real>
+TDecimalForm MakeForm(Real v, int P, int D, bool fixed) {
+  TDecimalForm f = EighteenDigits(v);
+  if (f.count == 0) return f;
+  int n = P;
+  if (fixed) {
+    if (f.E + D < 0) return TDecimalForm{};
+    n = std::min(f.E + D, P);
+  }
+  if (n < MaxDigits) CutAfter(f, n);
+  DropTrailingZeros(f);
+  return f;
+}
+
+// Digits of |e|, with leading zeros up to `width`.
+void AppendExponentDigits(std::string& out, int e, int width) {
+  char buf[16];
+  auto res = std::to_chars(buf, buf + sizeof buf, e < 0 ? -e : e);
+  for (auto len = res.ptr - buf; len < width; ++len) out += '0';
+  out.append(buf, res.ptr);
+}
+
+template <typename Real>
+bool AppendNonFinite(std::string& out, Real v) {
+  if (std::isnan(v)) {
+    out += "NAN";
+  } else if (std::isinf(v)) {
+    out += v < 0 ? "-INF" : "INF";
+  } else {
+    return false;
+  }
+  return true;
+}
+
+char DigitAt(const TDecimalForm& f, int i) { return i < f.count ? f.digits[i] : '0'; }
+
+}  // namespace
+
+void AppendFixed(std::string& out, double value, int P, int D, char mark) {
+  if (AppendNonFinite(out, value)) return;
+  P = Clamp(P);
+  const TDecimalForm f = MakeForm(value, P, D, true);
+  if (f.negative) out += '-';
+  if (f.E > P) {  // rounded magnitude of 10^P or more: short scientific form
+    out += f.digits[0];
+    if (f.count > 1) {
+      out += mark;
+      out.append(f.digits.data() + 1, f.count - 1);
+    }
+    out += 'E';
+    if (f.E - 1 < 0) out += '-';
+    AppendExponentDigits(out, f.E - 1, D <= 4 ? D : 0);
+    return;
+  }
+  int next = 0;  // index of the next digit of the form to write
+  if (f.E <= 0) {
+    out += '0';
+  } else {
+    for (; next < f.E; ++next) out += DigitAt(f, next);
+  }
+  if (D <= 0) return;
+  out += mark;
+  int written = 0;
+  if (f.E < 0) {
+    const int zeros = std::min(-f.E, D);
+    out.append(zeros, '0');
+    written = zeros;
+  }
+  for (; written < D; ++written, ++next) out += DigitAt(f, next);
+}
+
+void AppendExponent(std::string& out, long double value, int P, int D, char mark) {
+  if (AppendNonFinite(out, value)) return;
+  P = Clamp(P);
+  const TDecimalForm f = MakeForm(value, P, D, false);
+  if (f.negative) out += '-';
+  out += f.count == 0 ? '0' : f.digits[0];
+  out += mark;
+  for (int i = 1; i < P; ++i) out += DigitAt(f, i);
+  out += 'E';
+  const int e = f.count == 0 ? 0 : f.E - 1;
+  out += e >= 0 ? '+' : '-';
+  AppendExponentDigits(out, e, D);
+}
+
+void AppendRight(std::string& out, double value, int W, int D, char mark) {
+  const auto start = out.size();
+  AppendFixed(out, value, W, D, mark);
+  const auto len = static_cast<int>(out.size() - start);
+  if (len < W) out.insert(start, static_cast<std::size_t>(W - len), ' ');
+}
+
+std::string FormatFixed(double value, int P, int D, char mark) {
+  std::string s;
+  AppendFixed(s, value, P, D, mark);
+  return s;
+}
+
+std::string FormatExponent(long double value, int P, int D, char mark) {
+  std::string s;
+  AppendExponent(s, value, P, D, mark);
+  return s;
+}
+
+std::string FormatRight(double value, int W, int D, char mark) {
+  std::string s;
+  AppendRight(s, value, W, D, mark);
+  return s;
+}
+
+std::string FormatInteger(std::int32_t n) {
+  char buf[16];
+  auto res = std::to_chars(buf, buf + sizeof buf, n);
+  return std::string(buf, res.ptr);
+}
+
+namespace {
+
+// 10^n for 0 <= n <= 27 is exact in the extended format (5^27 < 2^64).
+constexpr std::array<long double, 28> ExactPowers = [] {
+  std::array<long double, 28> p{};
+  long double v = 1;
+  for (auto& x : p) {
+    x = v;
+    v *= 10;
+  }
+  return p;
+}();
+
+// value x 10^n at extended precision; one rounding for |n| <= 27.
+long double ScaleByPowerOfTen(long double value, int n) {
+  const bool divide = n < 0;
+  unsigned m = divide ? -static_cast<unsigned>(n) : static_cast<unsigned>(n);
+  // Split very large scales so that the power itself stays finite.
+  constexpr unsigned Chunk = 4000;
+  while (m > 0) {
+    const unsigned step = std::min(m, Chunk);
+    const long double power = step < ExactPowers.size() ? ExactPowers[step] : std::pow(10.0L, static_cast<long double>(step));
+    value = divide ? value / power : value * power;
+    m -= step;
+  }
+  return value;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::optional<double> ParseNumber(std::string_view text, char mark) {
+  std::size_t i = 0;
+  const std::size_t end = text.size();
+  auto at = [&](std::size_t k) { return k < end ? text[k] : '\0'; };
+  while (i < end && text[i] == ' ') ++i;
+  bool negative = false;
+  if (at(i) == '+' || at(i) == '-') negative = text[i++] == '-';
+
+  // Integer and fraction digits together form one integer, accumulated exactly
+  // for up to 19 digits.
+  long double mantissa = 0;
+  bool any = false;
+  long long fractionDigits = 0;
+  while (i < end && IsDigit(text[i])) {
+    mantissa = mantissa * 10 + (text[i++] - '0');
+    any = true;
+  }
+  if (i < end && text[i] == mark) {
+    ++i;
+    any = true;
+    while (i < end && IsDigit(text[i])) {
+      mantissa = mantissa * 10 + (text[i++] - '0');
+      ++fractionDigits;
+    }
+  }
+  if (!any) return std::nullopt;
+
+  long long exponent = 0;
+  if (at(i) == 'E' || at(i) == 'e') {
+    ++i;
+    bool negativeExponent = false;
+    if (at(i) == '+' || at(i) == '-') negativeExponent = text[i++] == '-';
+    // The digit that brings the exponent to 500 or more is the last one read.
+    while (i < end && IsDigit(text[i]) && exponent < 500) exponent = exponent * 10 + (text[i++] - '0');
+    if (negativeExponent) exponent = -exponent;
+  }
+  while (i < end && text[i] == ' ') ++i;
+  if (i != end) return std::nullopt;
+
+  long double value = mantissa;
+  const long long n = exponent - fractionDigits;
+  if (value != 0 && n != 0) {
+    constexpr long long Limit = 100000;  // far beyond both ends of the extended range
+    value = ScaleByPowerOfTen(value, static_cast<int>(std::clamp(n, -Limit, Limit)));
+  }
+  if (negative) value = -value;
+  if (!std::isfinite(value)) return std::nullopt;  // overflow of the extended range
+  const double result = static_cast<double>(value);
+  if (std::isinf(result)) return std::nullopt;  // beyond the largest finite double
+  return result;
+}
+
+}  // namespace rollcoater

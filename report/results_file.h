@@ -1,0 +1,26 @@
+#pragma once
+// The results file: an input section written to a new or truncated file, then
+// the simulation results appended to it. Lines end with CR LF.
+#include <string>
+
+#include "model/coater_case.h"
+#include "model/solution_grid.h"
+
+namespace rollcoater {
+
+// The texts of the three stages.
+std::string InputSectionText(const TCoaterCase& c, char mark);
+std::string ResultsHeaderText();
+std::string ResultsText(const TSolutionGrid& g, char mark);
+
+// Creates or truncates c.FileName and writes the input section. False when the
+// file cannot be created (nothing is written then). Throws TWriteError when a
+// write fails after creation; the file keeps what was written.
+bool WriteInputData(const TCoaterCase& c, char mark);
+
+// Append to the existing file, which they never create: false when it cannot
+// be opened. Throw TWriteError when a write fails.
+bool WriteResultsHeader(const TCoaterCase& c);
+bool WriteResults(const TCoaterCase& c, const TSolutionGrid& g, char mark);
+
+}  // namespace rollcoater

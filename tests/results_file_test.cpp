@@ -1,0 +1,167 @@
+// Layout of the results file and its three writing stages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/run_error.h"
+#include "report/results_file.h"
+#include "test_cases.h"
+
+namespace rollcoater {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  EXPECT_EQ(start, text.size()) << "text does not end with CR LF";
+  return lines;
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(InputSection, DefaultCaseBytes) {
+  EXPECT_EQ(InputSectionText(DefaultCase(), '.'),
+            "\r\n[INPUT DATA]\r\n"
+            "  Roll Radius R1 (cm)             = 10.000\r\n"
+            "  Roll Radius R2 (cm)             = 5.000\r\n"
+            "  Roll Speed U1 (cm/s)            = 50.000\r\n"
+            "  Roll Speed U2 (cm/s)            = -10.000\r\n"
+            "  Minimum Gap H0 (cm)             = 0.2500\r\n"
+            "  Inlet Stagnation Point X2 (cm)  = -4.0000\r\n"
+            "  Viscosity \x83\xCA(Pa.s)              = 0.0500\r\n"
+            "\r\n");
+}
+
+TEST(InputSection, ValuesStartInColumn37WithTheDecimalMark) {
+  const auto lines = Lines(InputSectionText(DefaultCase(), ','));
+  ASSERT_EQ(lines.size(), 10u);
+  for (int i = 2; i <= 8; ++i) {
+    EXPECT_EQ(lines[i].substr(34, 2), "= ") << lines[i];
+    EXPECT_NE(lines[i].find(','), std::string::npos) << lines[i];
+  }
+}
+
+TEST(ResultsHeader, Lines) {
+  const auto lines = Lines(ResultsHeaderText());
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "[SIMULATION RESULTS]");
+  EXPECT_EQ(lines[1].size(), 109u);
+  EXPECT_EQ(lines[2].size(), 111u);
+  EXPECT_EQ(lines[2].back(), ' ');
+}
+
+// A two-point grid by hand, with values that exercise the layout rules.
+class ResultsLayout : public testing::Test {
+protected:
+  void SetUp() override {
+    g = NewGrid();
+    g->N = 1;
+    g->X[0] = -4.0;
+    g->X[1] = 0.59;
+    g->P[0] = -2.91e-7;
+    g->P[1] = 0;
+    g->DP[0] = 1.14;
+    g->DP[1] = -0.0;
+    g->H[0] = 3.0766;
+    g->H[1] = 0.301;
+    for (int j = 0; j <= 20; ++j) g->U[0][j] = g->U[1][j] = 50 - 3 * j;
+    g->Qr = 6.3148;
+    g->Hr = 0.1263;
+  }
+  std::unique_ptr<TSolutionGrid> g;
+};
+
+TEST_F(ResultsLayout, TableRowsAndTail) {
+  const auto lines = Lines(ResultsText(*g, '.'));
+  ASSERT_EQ(lines.size(), 2u + 1 + 3 + 21 + 1 + 2);
+  EXPECT_EQ(lines[0],
+            "-4.00 -2.91E-07  1.14E+00  3.077   50.00  44.00  38.00  32.00  26.00  20.00  14.00   8.00   2.00  -4.00 "
+            "-10.00 ");
+  EXPECT_EQ(lines[1].substr(0, 26), " 0.59  0.00E+00  0.00E+00 ");  // -0 counts as not negative
+  EXPECT_EQ(lines[0].size(), 111u);
+  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(lines[3], "[Velocity Distribution at Inlet]");
+  EXPECT_EQ(lines[4], "         Y           U");
+  EXPECT_EQ(lines[5], "       (cm)        (cm/s)");
+  EXPECT_EQ(lines[6], " 0   0.000E+00     50.00");
+  EXPECT_EQ(lines[7], " 1   1.538E-01     47.00");   // 3.0766/20 = 0.15383
+  EXPECT_EQ(lines[26], "20   3.077E+00    -10.00");
+  EXPECT_EQ(lines[27], "");
+  EXPECT_EQ(lines[28], "Carried Over Flow Rate Qr (cm3/s.cm)          =  6.3148");
+  EXPECT_EQ(lines[29], "Carried Over Film Thickness Hr (cm)           =  0.12630");
+}
+
+TEST_F(ResultsLayout, InletHeightsComeFromTheExtendedQuotient) {
+  // (2.001/20) x 1 is 0.10004999... at extended precision but 0.10005000...
+  // once rounded to double: the file shows the extended value's digits.
+  g->H[0] = 2.001;
+  const auto lines = Lines(ResultsText(*g, '.'));
+  EXPECT_EQ(lines[7], " 1   1.000E-01     47.00");
+}
+
+TEST_F(ResultsLayout, TooWideValuesPushTheRowRight) {
+  g->X[0] = -12.34;
+  g->U[0][2] = -100.0;
+  const auto lines = Lines(ResultsText(*g, '.'));
+  EXPECT_EQ(lines[0].substr(0, 7), "-12.34 ");
+  EXPECT_EQ(lines[0].size(), 113u);
+  EXPECT_NE(lines[0].find("  50.00 -100.00  38.00 "), std::string::npos) << lines[0];
+}
+
+class ResultsFile : public testing::Test {
+protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("rollcoater-results-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    c.FileName = (dir / "result.txt").string();
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+  TCoaterCase c = DefaultCase();
+};
+
+TEST_F(ResultsFile, InputDataTruncatesAndAppendsFollow) {
+  std::ofstream(c.FileName) << std::string(5000, 'x');
+  ASSERT_TRUE(WriteInputData(c, '.'));
+  EXPECT_EQ(ReadFile(c.FileName), InputSectionText(c, '.'));
+  ASSERT_TRUE(WriteResultsHeader(c));
+  EXPECT_EQ(ReadFile(c.FileName), InputSectionText(c, '.') + ResultsHeaderText());
+}
+
+TEST_F(ResultsFile, AFileThatCannotBeCreatedWritesNothing) {
+  for (std::string name : {std::string(), (dir / "missing" / "result.txt").string()}) {
+    c.FileName = name;
+    EXPECT_FALSE(WriteInputData(c, '.')) << name;
+  }
+  EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST_F(ResultsFile, AppendingNeverCreatesTheFile) {
+  auto g = NewGrid();
+  EXPECT_FALSE(WriteResultsHeader(c));
+  EXPECT_FALSE(WriteResults(c, *g, '.'));
+  EXPECT_FALSE(fs::exists(c.FileName));
+}
+
+TEST_F(ResultsFile, AFailedWriteIsAnError) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  c.FileName = "/dev/full";
+  EXPECT_THROW(WriteInputData(c, '.'), TWriteError);
+  EXPECT_THROW(WriteResultsHeader(c), TWriteError);
+}
+
+}  // namespace
+}  // namespace rollcoater

@@ -1,0 +1,24 @@
+#pragma once
+// A panel framed by up to two 1-pixel bevels, outer and inner.
+#include <QFrame>
+
+namespace rollcoater {
+
+enum class TBevel { None, Raised, Lowered };
+
+class TBevelPanel : public QFrame {
+public:
+  TBevelPanel(TBevel outer, TBevel inner, QWidget* parent);
+
+  TBevel BevelOuter() const { return Outer; }
+  TBevel BevelInner() const { return Inner; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  TBevel Outer;
+  TBevel Inner;
+};
+
+}  // namespace rollcoater
