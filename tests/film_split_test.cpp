@@ -150,6 +150,23 @@ TEST(FindFilmSplit, OtherCasesMeetTheStopTest) {
   }
 }
 
+TEST(FindFilmSplit, GivesUpWhenNoTrialCanSucceed) {
+  // The inlet-end pressure jumps with N, so near the nip the stop test can
+  // stay unmet for ever, or the trials walk upstream of X2.
+  struct Row {
+    double X2;
+    bool exhausts;
+  } rows[] = {{-0.017, true}, {-0.001, false}};
+  for (const Row& r : rows) {
+    TCoaterCase c = DefaultCase();
+    c.X2 = r.X2;
+    auto g = NewGrid();
+    int trials = 0;
+    EXPECT_EQ(FindFilmSplit(c, *g, &trials), TSearchResult::SplitNotFound) << r.X2;
+    EXPECT_EQ(trials == MaxSearchTrials, r.exhausts) << r.X2 << " " << trials;
+  }
+}
+
 TEST(FindFilmSplit, EndsWhenTheRangeExceedsTheGrid) {
   TCoaterCase c = DefaultCase();
   c.R1 = c.R2 = 100;

@@ -1,0 +1,188 @@
+// One press of OK: validation, the results file and the services, in order.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/run_control.h"
+#include "model/run_error.h"
+#include "report/decimal_mark.h"
+#include "report/results_file.h"
+#include "test_cases.h"
+
+namespace rollcoater {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Records what the run asks of the user interface, in order.
+class TRecorder final : public TRunServices {
+public:
+  void ShowMessageBox(std::string_view text) override { calls.push_back("message: " + std::string(text)); }
+  void ShowFinishDialog() override { calls.push_back("finish"); }
+  void RefreshFileList() override { calls.push_back("refresh"); }
+  std::vector<std::string> calls;
+};
+
+const TFieldTexts DefaultTexts = {"10.0", "5.0", "50.0", "-10.0", "0.25", "-4.0", "0.05"};
+
+class RunCaseTest : public testing::Test {
+protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("rollcoater-run-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    saved = fs::current_path();
+    fs::current_path(dir);
+    SetDecimalMark('.');
+  }
+  void TearDown() override {
+    fs::current_path(saved);
+    fs::remove_all(dir);
+    SetDecimalMark('.');
+  }
+  fs::path dir, saved;
+  TRecorder ui;
+};
+
+TEST_F(RunCaseTest, DefaultCaseWritesTheGoldenFileThenFinishesAndRefreshes) {
+  RunCase(DefaultTexts, "result.txt", ui);
+  EXPECT_EQ(ui.calls, (std::vector<std::string>{"finish", "refresh"}));
+  EXPECT_TRUE(InputsValid());
+  EXPECT_TRUE(FileReady());
+  EXPECT_EQ(ReadFile("result.txt"), ReadFile(ROLLCOATER_GOLDEN_DEFAULT));
+}
+
+TEST(GoldenFile, ShowsWhatAReaderExpects) {
+  // The default case's file, checked by its shape independently of the bytes.
+  std::vector<std::string> lines;
+  std::istringstream in(ReadFile(ROLLCOATER_GOLDEN_DEFAULT));
+  for (std::string l; std::getline(in, l);) {
+    ASSERT_EQ(l.back(), '\r');
+    lines.push_back(l.substr(0, l.size() - 1));
+  }
+  ASSERT_GT(lines.size(), 400u);
+  EXPECT_EQ(lines[12].size(), 111u);
+  EXPECT_EQ(lines[13].substr(0, 6), "-4.00 ");
+  std::size_t e = 13;
+  while (!lines[e].empty()) ASSERT_EQ(lines[e++].size(), 111u);
+  EXPECT_EQ(lines[e - 1].substr(5, 20), "  0.00E+00  0.00E+00");
+  EXPECT_EQ(lines[e + 1], "[Velocity Distribution at Inlet]");
+  EXPECT_EQ(lines[e + 4].substr(0, 16), " 0   0.000E+00  ");
+  EXPECT_EQ(lines[e + 4].substr(18), " 50.00");
+  EXPECT_EQ(lines[e + 24].substr(0, 2), "20");
+  EXPECT_EQ(lines[e + 24].substr(18), "-10.00");
+  EXPECT_EQ(lines[e + 26].substr(0, 49), "Carried Over Flow Rate Qr (cm3/s.cm)          =  ");
+  EXPECT_EQ(lines[e + 27].substr(0, 49), "Carried Over Film Thickness Hr (cm)           =  ");
+  EXPECT_EQ(lines.size(), e + 28);
+}
+
+TEST_F(RunCaseTest, RejectedInputShowsOneMessageAndLeavesTheFile) {
+  struct Row {
+    TFieldTexts texts;
+    std::string_view message;
+  };
+  const Row rows[] = {
+      {{"10.0", "5.0", "50.0", "0", "0.25", "-4.0", "0.05"}, MsgImproperValue},
+      {{"10.0", "5.0", "50.0", "-0", "0.25", "-4.0", "0.05"}, MsgImproperValue},
+      {{"10.0", "5.0", "-1", "-10.0", "0.25", "-4.0", "0.05"}, MsgImproperValue},
+      {{"10.0", "5.0", "50.0", "-10.0", "0.25", "0", "0.05"}, MsgImproperValue},
+      {{"10.0", "5.0", "50.0", "5", "0.25", "3", "0.05"}, MsgImproperValue},
+      {{"10.0", "5.0", "10", "-10.0", "0.25", "-4.0", "0.05"}, MsgU1Larger},
+      {{"10.0", "5.0", "0", "-10.0", "0.25", "-4.0", "0.05"}, MsgU1Larger},
+      {{"abc", "5.0", "50.0", "-10.0", "0.25", "-4.0", "0.05"}, MsgInputNotProper},
+      {{"10.0", "5.0", "50.0", "-10.0", "0.25", "-4.0", ""}, MsgInputNotProper},
+      {{"10.0", "5,0", "50.0", "0", "0.25", "-4.0", "0.05"}, MsgInputNotProper},  // first failure wins
+      {{"10.0", "5.0", "1e400", "-10.0", "0.25", "-4.0", "0.05"}, MsgInputNotProper},
+  };
+  for (const Row& r : rows) {
+    std::ofstream("result.txt") << "earlier";
+    ui.calls.clear();
+    RunCase(r.texts, "result.txt", ui);
+    EXPECT_EQ(ui.calls, std::vector<std::string>{"message: " + std::string(r.message)}) << r.texts[3];
+    EXPECT_FALSE(InputsValid());
+    EXPECT_EQ(ReadFile("result.txt"), "earlier");
+  }
+}
+
+TEST_F(RunCaseTest, BlanksAroundNumbersAreAccepted) {
+  TFieldTexts texts = DefaultTexts;
+  texts[1] = " 5.0 ";
+  RunCase(texts, "result.txt", ui);
+  EXPECT_EQ(CurrentCase().R2, 5.0);
+  EXPECT_EQ(ui.calls.front(), "finish");
+}
+
+TEST_F(RunCaseTest, AFileThatCannotBeCreatedEndsTheRun) {
+  for (const char* name : {"", "no/such/folder/result.txt"}) {
+    ui.calls.clear();
+    RunCase(DefaultTexts, name, ui);
+    EXPECT_EQ(ui.calls, std::vector<std::string>{"message: File can not open!"}) << name;
+    EXPECT_FALSE(FileReady());
+  }
+}
+
+TEST_F(RunCaseTest, AFloatErrorEndsTheRunAfterTheInputSection) {
+  TFieldTexts texts = DefaultTexts;
+  texts[5] = "-6";
+  EXPECT_THROW(RunCase(texts, "result.txt", ui), TFloatError);
+  EXPECT_TRUE(ui.calls.empty());
+  TCoaterCase c = CurrentCase();
+  EXPECT_EQ(ReadFile("result.txt"), InputSectionText(c, '.'));
+}
+
+TEST_F(RunCaseTest, SearchFailuresShowTheirMessageAfterTheInputSection) {
+  struct Row {
+    TFieldTexts texts;
+    std::string_view message;
+  };
+  const Row rows[] = {
+      {{"100", "100", "50.0", "-10.0", "0.25", "-65", "0.05"}, MsgRangeTooLong},
+      {{"10.0", "5.0", "50.0", "-10.0", "0.25", "-0.001", "0.05"}, MsgSplitNotFound},
+      {{"10.0", "5.0", "50.0", "-10.0", "0.25", "-0.017", "0.05"}, MsgSplitNotFound},
+  };
+  for (const Row& r : rows) {
+    ui.calls.clear();
+    RunCase(r.texts, "result.txt", ui);
+    EXPECT_EQ(ui.calls, std::vector<std::string>{"message: " + std::string(r.message)}) << r.texts[5];
+    EXPECT_EQ(ReadFile("result.txt"), InputSectionText(CurrentCase(), '.'));
+  }
+}
+
+TEST_F(RunCaseTest, ALaterShorterRunShowsNoRowsOfTheEarlierOne) {
+  RunCase(DefaultTexts, "result.txt", ui);
+  TFieldTexts texts = DefaultTexts;
+  texts[5] = "-1.0";
+  RunCase(texts, "result.txt", ui);
+  const TSolutionGrid& g = CurrentGrid();
+  EXPECT_EQ(ReadFile("result.txt"),
+            InputSectionText(CurrentCase(), '.') + ResultsHeaderText() + ResultsText(g, '.'));
+  EXPECT_LT(g.N, 200);
+}
+
+TEST_F(RunCaseTest, TheDecimalMarkOfTheSettingsIsReadAndWritten) {
+  SetDecimalMark(',');
+  RunCase({"10,0", "5,0", "50,0", "-10,0", "0,25", "-4,0", "0,05"}, "result.txt", ui);
+  EXPECT_EQ(ui.calls.front(), "finish");
+  std::string golden = ReadFile(ROLLCOATER_GOLDEN_DEFAULT);
+  for (char& ch : golden)
+    if (ch == '.') ch = ',';
+  std::string text = ReadFile("result.txt");
+  // The labels keep their own full stops ("Pa.s", "cm3/s.cm").
+  for (char& ch : text)
+    if (ch == '.') ch = ',';
+  EXPECT_EQ(text, golden);
+  EXPECT_NE(ReadFile("result.txt").find("= 0,0500"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rollcoater
