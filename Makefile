@@ -42,7 +42,9 @@ fuzz-build:
 fuzz: fuzz-build
 	@for f in $(FUZZ_BUILD)/bin/fuzz_*; do \
 	  echo "== $$f ($(FUZZ_SECONDS) s)"; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 2>&1 | tail -n 3 || exit 1; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/ > $$f.log 2>&1 \
+	    || { tail -n 40 $$f.log; exit 1; }; \
+	  tail -n 1 $$f.log; \
 	done
 
 screenshot: deps build

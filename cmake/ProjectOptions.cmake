@@ -5,9 +5,14 @@ target_compile_options(rollcoater_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
   -ffp-contract=off
   $<$<BOOL:${ROLLCOATER_WERROR}>:-Werror>)
-if(ROLLCOATER_SANITIZE)
-  target_compile_options(rollcoater_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+if(ROLLCOATER_SANITIZE OR ROLLCOATER_FUZZ)
+  target_compile_options(rollcoater_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(rollcoater_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(ROLLCOATER_FUZZ)
+  # Coverage for the fuzzers in every library they link.
+  target_compile_options(rollcoater_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
 # rollcoater_library(name SOURCES... DEPS...): one static library per folder.

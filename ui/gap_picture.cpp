@@ -21,9 +21,9 @@ namespace {
 // are measured from +x towards +y, so a growing angle turns clockwise on screen.
 constexpr double Cx = 150;           // line of centres
 constexpr double Ym = 166;           // middle of the gap
-constexpr double HalfH0 = 7;         // half the minimum gap
-constexpr double Radius2 = 140;      // roll 2, above
-constexpr double Radius1 = 150;      // roll 1, below
+constexpr double HalfH0 = 8;         // half the minimum gap
+constexpr double Radius2 = 120;      // roll 2, above
+constexpr double Radius1 = 130;      // roll 1, below
 constexpr double C2y = Ym - HalfH0 - Radius2;
 constexpr double C1y = Ym + HalfH0 + Radius1;
 constexpr double PosX2 = 92;         // upstream end of the liquid in the gap
@@ -58,6 +58,15 @@ double MeniscusX(double x0, double filmTop, double filmBottom, double y, double 
   return x0 + side * MeniscusDepth * t * t;
 }
 
+// x of the film-split meniscus at height y: it leaves roll 2 at X1 and curves
+// down and out to the surface of the film that roll 1 carries over.
+double SplitMeniscusX(double y) {
+  const double top = Roll2Y(PosX1);
+  const double bottom = Roll1Y(PosX1) - FilmR;
+  const double s = std::clamp((y - top) / (bottom - top), 0.0, 1.0);
+  return PosX1 + 2 * MeniscusDepth * s * s;
+}
+
 bool IsLiquid(double x, double y) {
   const double d2 = std::hypot(x - Cx, y - C2y);
   const double d1 = std::hypot(x - Cx, y - C1y);
@@ -65,8 +74,7 @@ bool IsLiquid(double x, double y) {
   const bool filmOn1 = d1 <= Radius1 + (x < PosX2 ? FilmF : FilmR);
   const bool filmOn2 = d2 <= Radius2 + FilmP && y > C2y;
   if (x < PosX2) return filmOn1 || filmOn2;
-  if (x > PosX1) return filmOn1 || (x < PosX1 + MeniscusDepth && y > Roll2Y(x) &&
-                                    x <= MeniscusX(PosX1, 0, FilmR, y, +1));
+  if (x > PosX1) return filmOn1 || (y > Roll2Y(x) && x <= SplitMeniscusX(y));
   return x >= MeniscusX(PosX2, FilmP, FilmF, y, -1) || filmOn1 || filmOn2;
 }
 
@@ -130,17 +138,22 @@ QFont PictureFont(int pixelSize, bool italic) {
 }
 
 // A symbol such as H0: an italic capital and its smaller subscript, with the
-// top-left corner of the capital's cell at `at`. Returns its width.
-int DrawSymbol(QPainter& p, QPoint at, const QString& letter, const QString& subscript) {
+// top-left corner of the capital's cell at `at`. With `clear` the lines
+// under it are wiped out first.
+void DrawSymbol(QPainter& p, QPoint at, const QString& letter, const QString& subscript,
+                bool clear = false) {
   const QFont capital = PictureFont(14, true);
   const QFont small = PictureFont(10, true);
   const QFontMetrics cm(capital);
+  if (clear) {
+    const int w = cm.horizontalAdvance(letter) + QFontMetrics(small).horizontalAdvance(subscript);
+    p.fillRect(QRect(at.x() - 1, at.y() + 1, w + 3, cm.ascent() + 3), Background);
+  }
   p.setFont(capital);
   p.drawText(at + QPoint(0, cm.ascent()), letter);
   const int width = cm.horizontalAdvance(letter);
   p.setFont(small);
   p.drawText(at + QPoint(width, cm.ascent() + 3), subscript);
-  return width + QFontMetrics(small).horizontalAdvance(subscript);
 }
 
 void DrawRollsAndCentreLines(QPainter& p) {
@@ -158,19 +171,19 @@ void DrawRollsAndCentreLines(QPainter& p) {
 void DrawRadii(QPainter& p) {
   const QPointF c2(Cx, C2y);
   DrawBrokenLine(p, c2, OnCircle(C2y, Radius2, 152));
-  DrawSymbol(p, QPoint(76, 26), "R", "2");
+  DrawSymbol(p, QPoint(64, 52), "R", "2");
   const QPointF c1(Cx, C1y);
-  DrawBrokenLine(p, c1, OnCircle(C1y, Radius1, 305));
-  DrawSymbol(p, QPoint(206, 262), "R", "1");
+  DrawBrokenLine(p, c1, OnCircle(C1y, Radius1, 300));
+  DrawSymbol(p, QPoint(198, 246), "R", "1");
 }
 
 // Roll 2 turns so that its surface runs to the left through the gap, roll 1
 // so that its surface runs to the right.
 void DrawRotations(QPainter& p) {
   DrawArcArrow(p, C2y, Radius2 - 14, 38, 68);
-  DrawSymbol(p, QPoint(214, 86), "U", "2");
-  DrawArcArrow(p, C1y, Radius1 - 14, 232, 256);
-  DrawSymbol(p, QPoint(52, 226), "U", "1");
+  DrawSymbol(p, QPoint(198, 90), "U", "2");
+  DrawArcArrow(p, C1y, Radius1 - 14, 208, 234);
+  DrawSymbol(p, QPoint(70, 230), "U", "1");
 }
 
 void DrawFilmThickness(QPainter& p, double cy, double radius, double film, double deg,
@@ -182,25 +195,25 @@ void DrawFilmThickness(QPainter& p, double cy, double radius, double film, doubl
 }
 
 void DrawFilms(QPainter& p) {
-  DrawFilmThickness(p, C1y, Radius1, FilmF, 222, QPoint(14, 178), "f");
-  DrawFilmThickness(p, C2y, Radius2, FilmP, 160, QPoint(6, 94), "p");
-  DrawFilmThickness(p, C1y, Radius1, FilmR, 300, QPoint(232, 160), "r");
+  DrawFilmThickness(p, C1y, Radius1, FilmF, 200, QPoint(6, 232), "f");
+  DrawFilmThickness(p, C2y, Radius2, FilmP, 160, QPoint(6, 88), "p");
+  DrawFilmThickness(p, C1y, Radius1, FilmR, 318, QPoint(250, 188), "r");
 }
 
 void DrawGapHeights(QPainter& p) {
   DrawNarrowDimension(p, QPointF(Cx, Roll2Y(Cx)), QPointF(Cx, Roll1Y(Cx)), 9);
-  DrawSymbol(p, QPoint(int(Cx) + 4, int(Roll1Y(Cx)) + 3), "H", "0");
+  DrawSymbol(p, QPoint(int(Cx) + 4, int(Roll1Y(Cx)) + 2), "H", "0");
   const double x2 = PosX2 + 5;
   DrawDimension(p, QPointF(x2, Roll2Y(x2)), QPointF(x2, Roll1Y(x2)));
-  DrawSymbol(p, QPoint(int(x2) + 3, int(Ym) - 17), "H", "2");
+  DrawSymbol(p, QPoint(int(x2) + 3, int(Ym) - 18), "H", "2");
   const double x1 = PosX1 - 3;
   DrawDimension(p, QPointF(x1, Roll2Y(x1)), QPointF(x1, Roll1Y(x1)));
-  DrawSymbol(p, QPoint(int(PosX1) + 11, int(Ym) - 15), "H", "1");
+  DrawSymbol(p, QPoint(int(PosX1) + 14, int(Ym) - 8), "H", "1", true);
 }
 
 // X2 and X1 below the gap, both measured from the line of centres.
 void DrawPositions(QPainter& p) {
-  const double y = 214;
+  const double y = 206;
   p.drawLine(QPointF(PosX2, Ym + 3), QPointF(PosX2, y + 4));
   p.drawLine(QPointF(PosX1, Roll1Y(PosX1) - FilmR + 1), QPointF(PosX1, y + 4));
   DrawDimension(p, QPointF(PosX2, y), QPointF(Cx, y));
@@ -213,10 +226,10 @@ void DrawStagnationPoint(QPainter& p) {
   const QFont font = PictureFont(12, false);
   p.setFont(font);
   const QString text = QStringLiteral("stagnation point");
-  const QPoint at(38, 100);
+  const QPoint at(55, 98);
   p.drawText(at + QPoint(0, QFontMetrics(font).ascent()), text);
   const QPointF point(PosX2, Ym);
-  p.drawLine(QPointF(at.x() + 46, at.y() + 15), point + QPointF(-1, -3));
+  p.drawLine(QPointF(at.x() + 24, at.y() + 14), point + QPointF(-1, -3));
   // The point itself: a white dot ringed in black.
   p.setBrush(White);
   p.drawEllipse(point, 2, 2);
