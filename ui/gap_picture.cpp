@@ -19,15 +19,15 @@ namespace {
 
 // Geometry of the schematic in picture pixels; y grows downwards and angles
 // are measured from +x towards +y, so a growing angle turns clockwise on screen.
-constexpr double Cx = 150;           // line of centres
+constexpr double Cx = 140;           // line of centres
 constexpr double Ym = 166;           // middle of the gap
 constexpr double HalfH0 = 8;         // half the minimum gap
-constexpr double Radius2 = 120;      // roll 2, above
-constexpr double Radius1 = 130;      // roll 1, below
+constexpr double Radius2 = 112;      // roll 2, above
+constexpr double Radius1 = 124;      // roll 1, below
 constexpr double C2y = Ym - HalfH0 - Radius2;
 constexpr double C1y = Ym + HalfH0 + Radius1;
-constexpr double PosX2 = 92;         // upstream end of the liquid in the gap
-constexpr double PosX1 = 182;        // downstream end, where the film splits
+constexpr double PosX2 = 82;         // upstream end of the liquid in the gap
+constexpr double PosX1 = 172;        // downstream end, where the film splits
 constexpr double FilmF = 6;          // film brought in on roll 1
 constexpr double FilmP = 5;          // film carried away on roll 2
 constexpr double FilmR = 4;          // film carried over on roll 1
@@ -79,8 +79,8 @@ bool IsLiquid(double x, double y) {
 }
 
 void FillLiquid(QImage& image) {
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
+  for (int y = 0; y < GapPictureShownHeight; ++y)
+    for (int x = 0; x < GapPictureShownWidth; ++x)
       if (IsLiquid(x, y)) image.setPixel(x, y, PictureLiquid);
 }
 
@@ -170,20 +170,20 @@ void DrawRollsAndCentreLines(QPainter& p) {
 
 void DrawRadii(QPainter& p) {
   const QPointF c2(Cx, C2y);
-  DrawBrokenLine(p, c2, OnCircle(C2y, Radius2, 152));
-  DrawSymbol(p, QPoint(64, 52), "R", "2");
+  DrawBrokenLine(p, c2, OnCircle(C2y, Radius2, 166));
+  DrawSymbol(p, QPoint(72, 38), "R", "2");
   const QPointF c1(Cx, C1y);
   DrawBrokenLine(p, c1, OnCircle(C1y, Radius1, 300));
-  DrawSymbol(p, QPoint(198, 246), "R", "1");
+  DrawSymbol(p, QPoint(186, 240), "R", "1");
 }
 
 // Roll 2 turns so that its surface runs to the left through the gap, roll 1
 // so that its surface runs to the right.
 void DrawRotations(QPainter& p) {
   DrawArcArrow(p, C2y, Radius2 - 14, 38, 68);
-  DrawSymbol(p, QPoint(198, 90), "U", "2");
+  DrawSymbol(p, QPoint(182, 98), "U", "2");
   DrawArcArrow(p, C1y, Radius1 - 14, 208, 234);
-  DrawSymbol(p, QPoint(70, 230), "U", "1");
+  DrawSymbol(p, QPoint(64, 228), "U", "1");
 }
 
 void DrawFilmThickness(QPainter& p, double cy, double radius, double film, double deg,
@@ -195,9 +195,9 @@ void DrawFilmThickness(QPainter& p, double cy, double radius, double film, doubl
 }
 
 void DrawFilms(QPainter& p) {
-  DrawFilmThickness(p, C1y, Radius1, FilmF, 200, QPoint(6, 232), "f");
-  DrawFilmThickness(p, C2y, Radius2, FilmP, 160, QPoint(6, 88), "p");
-  DrawFilmThickness(p, C1y, Radius1, FilmR, 318, QPoint(250, 188), "r");
+  DrawFilmThickness(p, C1y, Radius1, FilmF, 200, QPoint(4, 228), "f");
+  DrawFilmThickness(p, C2y, Radius2, FilmP, 148, QPoint(8, 100), "p");
+  DrawFilmThickness(p, C1y, Radius1, FilmR, 318, QPoint(240, 190), "r");
 }
 
 void DrawGapHeights(QPainter& p) {
@@ -218,16 +218,17 @@ void DrawPositions(QPainter& p) {
   p.drawLine(QPointF(PosX1, Roll1Y(PosX1) - FilmR + 1), QPointF(PosX1, y + 4));
   DrawDimension(p, QPointF(PosX2, y), QPointF(Cx, y));
   DrawDimension(p, QPointF(Cx, y), QPointF(PosX1, y));
-  DrawSymbol(p, QPoint(112, int(y) + 2), "X", "2");
-  DrawSymbol(p, QPoint(159, int(y) + 2), "X", "1");
+  DrawSymbol(p, QPoint(102, int(y) + 2), "X", "2");
+  DrawSymbol(p, QPoint(149, int(y) + 2), "X", "1");
 }
 
 void DrawStagnationPoint(QPainter& p) {
   const QFont font = PictureFont(12, false);
   p.setFont(font);
   const QString text = QStringLiteral("stagnation point");
-  const QPoint at(55, 98);
-  p.drawText(at + QPoint(0, QFontMetrics(font).ascent()), text);
+  const QFontMetrics metrics(font);
+  const QPoint at(int(Cx) - 4 - metrics.horizontalAdvance(text), 80);
+  p.drawText(at + QPoint(0, metrics.ascent()), text);
   const QPointF point(PosX2, Ym);
   p.drawLine(QPointF(at.x() + 24, at.y() + 14), point + QPointF(-1, -3));
   // The point itself: a white dot ringed in black.
@@ -247,6 +248,7 @@ QImage DrawGapPicture() {
   image.fill(Background);
   FillLiquid(image);
   QPainter p(&image);
+  p.setClipRect(QRect(0, 0, GapPictureShownWidth, GapPictureShownHeight));
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setRenderHint(QPainter::TextAntialiasing, false);
   DrawRollsAndCentreLines(p);

@@ -7,6 +7,10 @@ namespace rollcoater {
 
 inline constexpr int GapPictureWidth = 285;
 inline constexpr int GapPictureHeight = 325;
+// The part the window shows; the columns right of it and the rows below it
+// hold only background.
+inline constexpr int GapPictureShownWidth = 269;
+inline constexpr int GapPictureShownHeight = 324;
 
 // The picture's four colours.
 inline constexpr QRgb PictureBackground = qRgb(243, 244, 176);
