@@ -36,9 +36,10 @@ TDecimalForm EighteenDigits(Real v) {
   ++p;  // the '.'
   for (int i = 1; i < MaxDigits; ++i) f.digits[i] = *p++;
   ++p;  // the 'e'
+  const bool negativeExponent = *p++ == '-';
   int exp10 = 0;
-  std::from_chars(*p == '+' ? p + 1 : p, res.ptr, exp10);
-  f.E = exp10 + 1;
+  for (; p < res.ptr; ++p) exp10 = exp10 * 10 + (*p - '0');
+  f.E = (negativeExponent ? -exp10 : exp10) + 1;
   f.count = MaxDigits;
   return f;
 }
@@ -81,11 +82,12 @@ TDecimalForm MakeForm(Real v, int P, int D, bool fixed) {
 }
 
 // Digits of |e|, with leading zeros up to `width`.
-void AppendExponentDigits(std::string& out, int e, int width) {
+char* PutExponentDigits(char* out, int e, int width) {
   char buf[16];
   auto res = std::to_chars(buf, buf + sizeof buf, e < 0 ? -e : e);
-  for (auto len = res.ptr - buf; len < width; ++len) out += '0';
-  out.append(buf, res.ptr);
+  for (auto len = res.ptr - buf; len < width; ++len) *out++ = '0';
+  for (const char* p = buf; p < res.ptr; ++p) *out++ = *p;
+  return out;
 }
 
 template <typename Real>
@@ -107,48 +109,66 @@ char DigitAt(const TDecimalForm& f, int i) { return i < f.count ? f.digits[i] : 
 void AppendFixed(std::string& out, double value, int P, int D, char mark) {
   if (AppendNonFinite(out, value)) return;
   P = Clamp(P);
+  D = std::clamp(D, 0, MaxDigits);
   const TDecimalForm f = MakeForm(value, P, D, true);
-  if (f.negative) out += '-';
+  char buf[64];  // sign, at most 18 + 1 + 18 characters, exponent
+  char* o = buf;
+  if (f.negative) *o++ = '-';
   if (f.E > P) {  // rounded magnitude of 10^P or more: short scientific form
-    out += f.digits[0];
+    *o++ = f.digits[0];
     if (f.count > 1) {
-      out += mark;
-      out.append(f.digits.data() + 1, f.count - 1);
+      *o++ = mark;
+      for (int i = 1; i < f.count; ++i) *o++ = f.digits[i];
     }
-    out += 'E';
-    if (f.E - 1 < 0) out += '-';
-    AppendExponentDigits(out, f.E - 1, D <= 4 ? D : 0);
+    *o++ = 'E';
+    if (f.E - 1 < 0) *o++ = '-';
+    o = PutExponentDigits(o, f.E - 1, D <= 4 ? D : 0);
+    out.append(buf, o);
     return;
   }
   int next = 0;  // index of the next digit of the form to write
   if (f.E <= 0) {
-    out += '0';
+    *o++ = '0';
   } else {
-    for (; next < f.E; ++next) out += DigitAt(f, next);
+    for (; next < f.E; ++next) *o++ = DigitAt(f, next);
   }
-  if (D <= 0) return;
-  out += mark;
-  int written = 0;
-  if (f.E < 0) {
-    const int zeros = std::min(-f.E, D);
-    out.append(zeros, '0');
-    written = zeros;
+  if (D > 0) {
+    *o++ = mark;
+    int written = 0;
+    if (f.E < 0) {
+      for (const int zeros = std::min(-f.E, D); written < zeros; ++written) *o++ = '0';
+    }
+    for (; written < D; ++written, ++next) *o++ = DigitAt(f, next);
   }
-  for (; written < D; ++written, ++next) out += DigitAt(f, next);
+  out.append(buf, o);
 }
 
-void AppendExponent(std::string& out, long double value, int P, int D, char mark) {
+namespace {
+
+template <typename Real>
+void PutExponent(std::string& out, Real value, int P, int D, char mark) {
   if (AppendNonFinite(out, value)) return;
   P = Clamp(P);
   const TDecimalForm f = MakeForm(value, P, D, false);
-  if (f.negative) out += '-';
-  out += f.count == 0 ? '0' : f.digits[0];
-  out += mark;
-  for (int i = 1; i < P; ++i) out += DigitAt(f, i);
-  out += 'E';
+  char buf[64];
+  char* o = buf;
+  if (f.negative) *o++ = '-';
+  *o++ = f.count == 0 ? '0' : f.digits[0];
+  *o++ = mark;
+  for (int i = 1; i < P; ++i) *o++ = DigitAt(f, i);
+  *o++ = 'E';
   const int e = f.count == 0 ? 0 : f.E - 1;
-  out += e >= 0 ? '+' : '-';
-  AppendExponentDigits(out, e, D);
+  *o++ = e >= 0 ? '+' : '-';
+  o = PutExponentDigits(o, e, std::clamp(D, 0, 8));
+  out.append(buf, o);
+}
+
+}  // namespace
+
+void AppendExponent(std::string& out, double value, int P, int D, char mark) { PutExponent(out, value, P, D, mark); }
+
+void AppendExponent(std::string& out, long double value, int P, int D, char mark) {
+  PutExponent(out, value, P, D, mark);
 }
 
 void AppendRight(std::string& out, double value, int W, int D, char mark) {
@@ -161,6 +181,12 @@ void AppendRight(std::string& out, double value, int W, int D, char mark) {
 std::string FormatFixed(double value, int P, int D, char mark) {
   std::string s;
   AppendFixed(s, value, P, D, mark);
+  return s;
+}
+
+std::string FormatExponent(double value, int P, int D, char mark) {
+  std::string s;
+  AppendExponent(s, value, P, D, mark);
   return s;
 }
 

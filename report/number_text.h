@@ -18,6 +18,7 @@ namespace rollcoater {
 std::string FormatFixed(double value, int P, int D, char mark = DecimalMark());
 
 // Exponent form: P mantissa digits (2..18), at least D exponent digits ("1.52E+03").
+std::string FormatExponent(double value, int P, int D, char mark = DecimalMark());
 std::string FormatExponent(long double value, int P, int D, char mark = DecimalMark());
 
 // Fixed form with precision W, right-aligned with blanks to W characters;
@@ -33,6 +34,7 @@ std::optional<double> ParseNumber(std::string_view text, char mark = DecimalMark
 
 // Appending forms for the results writer, which builds long texts.
 void AppendFixed(std::string& out, double value, int P, int D, char mark);
+void AppendExponent(std::string& out, double value, int P, int D, char mark);
 void AppendExponent(std::string& out, long double value, int P, int D, char mark);
 void AppendRight(std::string& out, double value, int W, int D, char mark);
 

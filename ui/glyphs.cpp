@@ -1,0 +1,148 @@
+#include "ui/glyphs.h"
+
+#include <QColor>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <array>
+#include <string_view>
+
+namespace rollcoater {
+
+namespace {
+
+using TPixelArt = std::array<std::string_view, GlyphSize>;
+
+// A green check mark.
+constexpr TPixelArt OkArt = {
+    "..................",
+    "..................",
+    "..................",
+    "...............G..",
+    "..............GLG.",
+    ".............GLLG.",
+    "............GLLG..",
+    "...G.......GLLG...",
+    "..GLG.....GLLG....",
+    "..GLLG...GLLG.....",
+    "...GLLG.GLLG......",
+    "....GLLGLLG.......",
+    ".....GLLLG........",
+    "......GLG.........",
+    ".......G..........",
+    "..................",
+    "..................",
+    "..................",
+};
+
+// An open door under a green exit sign.
+constexpr TPixelArt CloseArt = {
+    "..................",
+    "..GGGGGGGGGGGGGG..",
+    "..GWWGWGWGWGWWWG..",
+    "..GWGGGWGGWGGWGG..",
+    "..GWWGWGWGWGGWGG..",
+    "..GGGGGGGGGGGGGG..",
+    "..................",
+    ".K....KKKKKKKKKK..",
+    ".KKK..KYYYYYYYYK..",
+    ".KOOKKKYYYYYYYYK..",
+    ".KOOOOKYYYYYYYYK..",
+    ".KOOOOKYYYYYYYYK..",
+    ".KKOOOKYYYYYYYYK..",
+    ".KOOOOKYYYYYYYYK..",
+    ".KOOOOKYYYYYYYYK..",
+    ".KOOKKKYYYYYYYYK..",
+    ".KKK..KKKKKKKKKK..",
+    ".K................",
+};
+
+constexpr bool IsSquare(const TPixelArt& art) {
+  for (std::string_view row : art)
+    if (row.size() != GlyphSize) return false;
+  return true;
+}
+static_assert(IsSquare(OkArt) && IsSquare(CloseArt));
+
+QRgb ArtColour(char c) {
+  switch (c) {
+    case 'K': return qRgb(0, 0, 0);
+    case 'G': return qRgb(0, 128, 0);
+    case 'L': return qRgb(0, 255, 0);
+    case 'W': return qRgb(255, 255, 255);
+    case 'Y': return qRgb(255, 255, 0);
+    case 'O': return qRgb(128, 128, 0);
+    default: return qRgba(0, 0, 0, 0);
+  }
+}
+
+QImage FromArt(const TPixelArt& art) {
+  QImage image(GlyphSize, GlyphSize, QImage::Format_ARGB32);
+  for (int y = 0; y < GlyphSize; ++y)
+    for (int x = 0; x < GlyphSize; ++x) image.setPixel(x, y, ArtColour(art[y][x]));
+  return image;
+}
+
+// The greyed image of a disabled button: every dark pixel of the drawing
+// becomes grey with a white copy one pixel down and to the right, as if
+// pressed into the button face.
+QImage Greyed(const QImage& normal) {
+  QImage image(GlyphSize, GlyphSize, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  auto dark = [&](int x, int y) {
+    const QRgb c = normal.pixel(x, y);
+    return qAlpha(c) != 0 && qGray(c) < 192;
+  };
+  for (int y = 0; y + 1 < GlyphSize; ++y)
+    for (int x = 0; x + 1 < GlyphSize; ++x)
+      if (dark(x, y)) image.setPixel(x + 1, y + 1, qRgb(255, 255, 255));
+  for (int y = 0; y < GlyphSize; ++y)
+    for (int x = 0; x < GlyphSize; ++x)
+      if (dark(x, y)) image.setPixel(x, y, qRgb(128, 128, 128));
+  return image;
+}
+
+}  // namespace
+
+QImage GlyphImage(TGlyph glyph, bool disabled) {
+  const QImage normal = FromArt(glyph == TGlyph::Ok ? OkArt : CloseArt);
+  return disabled ? Greyed(normal) : normal;
+}
+
+QIcon GlyphIcon(TGlyph glyph) {
+  QIcon icon;
+  icon.addPixmap(QPixmap::fromImage(GlyphImage(glyph, false)), QIcon::Normal);
+  icon.addPixmap(QPixmap::fromImage(GlyphImage(glyph, true)), QIcon::Disabled);
+  return icon;
+}
+
+QImage ApplicationIconImage(int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.scale(size / 64.0, size / 64.0);
+  // Liquid filling the gap between the rolls, and the film carried on below.
+  QPainterPath liquid;
+  liquid.addRect(QRectF(14, 26, 36, 12));
+  p.fillPath(liquid, QColor(66, 184, 252));
+  const QPen outline(QColor(0, 0, 0), 2.0);
+  p.setPen(outline);
+  p.setBrush(QColor(192, 192, 192));
+  p.drawEllipse(QPointF(32, 13), 13, 13);  // roll 2
+  p.setBrush(QColor(160, 160, 160));
+  p.drawEllipse(QPointF(32, 50), 14, 14);  // roll 1
+  p.setBrush(QColor(0, 0, 0));
+  p.drawEllipse(QPointF(32, 13), 2.5, 2.5);
+  p.drawEllipse(QPointF(32, 50), 2.5, 2.5);
+  return image;
+}
+
+QIcon ApplicationIcon() {
+  QIcon icon;
+  for (int size : {16, 32, 48, 64}) icon.addPixmap(QPixmap::fromImage(ApplicationIconImage(size)));
+  return icon;
+}
+
+}  // namespace rollcoater
