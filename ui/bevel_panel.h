@@ -7,6 +7,8 @@ namespace rollcoater {
 enum class TBevel { None, Raised, Lowered };
 
 class TBevelPanel : public QFrame {
+  Q_OBJECT
+
 public:
   TBevelPanel(TBevel outer, TBevel inner, QWidget* parent);
 

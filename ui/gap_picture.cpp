@@ -11,7 +11,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "ui/look.h"
+#include "ui/base_font.h"
 
 namespace rollcoater {
 
@@ -132,6 +132,7 @@ void DrawArcArrow(QPainter& p, double cy, double radius, double fromDeg, double 
 
 QFont PictureFont(int pixelSize, bool italic) {
   QFont font = BaseFont(pixelSize);
+  font.setStretch(QFont::Unstretched);  // the picture has room; keep the letters crisp
   font.setItalic(italic);
   font.setStyleStrategy(QFont::NoAntialias);
   return font;

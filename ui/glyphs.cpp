@@ -123,10 +123,13 @@ QImage ApplicationIconImage(int size) {
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing, true);
   p.scale(size / 64.0, size / 64.0);
-  // Liquid filling the gap between the rolls, and the film carried on below.
-  QPainterPath liquid;
-  liquid.addRect(QRectF(14, 26, 36, 12));
-  p.fillPath(liquid, QColor(66, 184, 252));
+  // Liquid filling the gap between the rolls.
+  QPainterPath rolls;
+  rolls.addEllipse(QPointF(32, 13), 13, 13);
+  rolls.addEllipse(QPointF(32, 50), 14, 14);
+  QPainterPath gap;
+  gap.addRect(QRectF(17, 17, 30, 30));
+  p.fillPath(gap.subtracted(rolls), QColor(66, 184, 252));
   const QPen outline(QColor(0, 0, 0), 2.0);
   p.setPen(outline);
   p.setBrush(QColor(192, 192, 192));

@@ -1,21 +1,9 @@
 #include "ui/look.h"
 
 #include <QPalette>
-#include <QStringList>
 #include <QWidget>
 
 namespace rollcoater {
-
-QFont BaseFont(int pixelSize) {
-  QFont font;
-  font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                    QStringLiteral("IPAPGothic")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(pixelSize);
-  font.setWeight(QFont::Normal);
-  font.setItalic(false);
-  return font;
-}
 
 void SetTextLook(QWidget* widget, int pixelSize, const QColor& colour) {
   widget->setFont(BaseFont(pixelSize));

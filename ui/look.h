@@ -1,15 +1,12 @@
 #pragma once
-// The shared look of both windows: the base font and text colours.
+// The shared look of both windows: fonts, text colours and background.
 #include <QColor>
-#include <QFont>
+
+#include "ui/base_font.h"
 
 class QWidget;
 
 namespace rollcoater {
-
-// The base face ("ＭＳ Ｐゴシック" or a metric-compatible substitute) at the
-// given character height in pixels.
-QFont BaseFont(int pixelSize = 12);
 
 // Gives the widget the base face at pixelSize and, when valid, colour for its
 // text; an invalid colour keeps the window-text colour.

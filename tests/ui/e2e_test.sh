@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The real program under a virtual X server, driven by keystrokes: Enter runs
+# the default case, the "Finsh" dialog appears and Enter closes it, the results
+# file is complete, and Alt+C (the Close button) ends the program.
+# Usage: e2e_test.sh PROGRAM
+set -euo pipefail
+
+program=$(realpath "$1")
+if [[ -z "${ROLLCOATER_E2E_DISPLAY:-}" ]]; then
+  exec env ROLLCOATER_E2E_DISPLAY=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$program"
+fi
+
+work=$(mktemp -d)
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
+pid=
+cleanup() {
+  if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "e2e: $*" >&2
+  exit 1
+}
+
+# wait_window TITLE SECONDS: prints the id of the visible window with that title.
+wait_window() {
+  timeout "$2" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+}
+
+# wait_gone TITLE: waits up to 10 seconds until no window with that title is visible.
+wait_gone() {
+  for ((i = 0; i < 100; i++)); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+mkdir "$work/folder"
+cd "$work/folder"
+"$program" &
+pid=$!
+
+main=$(wait_window "Reverse Roll Coater" 30) || true
+[[ -n $main ]] || fail "the main window did not appear"
+# There is no window manager: hand the keyboard focus over ourselves.
+xdotool windowfocus --sync "$main"
+xdotool key Return
+
+finish=$(wait_window "Finsh" 60) || true
+[[ -n $finish ]] || fail "the finish dialog did not appear"
+xdotool windowfocus --sync "$finish"
+xdotool key Return
+wait_gone "Finsh" || fail "Enter did not close the finish dialog"
+
+[[ -f result.txt ]] || fail "no result.txt in the program's current folder"
+printf '\r\n[INPUT DATA]\r\n' | cmp -s - <(head -c 16 result.txt) || fail "result.txt does not start with the input section"
+last=$(tail -n 1 result.txt)
+[[ $last == "Carried Over Film Thickness Hr (cm)           =  "*$'\r' ]] ||
+  fail "result.txt does not end with the carried-over film thickness: '$last'"
+[[ $(tail -c 2 result.txt | od -An -tx1 | tr -d ' \n') == 0d0a ]] || fail "the last line does not end with CR LF"
+
+xdotool windowfocus --sync "$main"
+xdotool key alt+c
+for ((i = 0; i < 100; i++)); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end when its window was closed"
+status=0
+wait "$pid" || status=$?
+pid=
+[[ $status -eq 0 ]] || fail "the program ended with status $status"
+echo "e2e: passed"

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Pictures of the main window and of the finish dialog for the README.
+# Usage: tools/screenshot.sh PROGRAM OUTDIR
+# Writes OUTDIR/main-window.png and OUTDIR/finish-dialog.png. Runs the program
+# under a virtual X server (xvfb-run, xdotool) and grabs the windows with
+# ImageMagick's import; without a window manager the pictures show the
+# windows' insides, without title bars.
+set -euo pipefail
+
+if [[ $# -ne 2 ]]; then
+  echo "usage: $0 PROGRAM OUTDIR" >&2
+  exit 2
+fi
+program=$(realpath "$1")
+mkdir -p "$2"
+outdir=$(realpath "$2")
+if [[ -z "${ROLLCOATER_SCREENSHOT_DISPLAY:-}" ]]; then
+  exec env ROLLCOATER_SCREENSHOT_DISPLAY=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$program" "$outdir"
+fi
+
+work=$(mktemp -d)
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
+pid=
+cleanup() {
+  if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "screenshot: $*" >&2
+  exit 1
+}
+
+wait_window() {
+  timeout "$2" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+}
+
+mkdir "$work/coating"
+cd "$work/coating"
+"$program" &
+pid=$!
+
+main=$(wait_window "Reverse Roll Coater" 30) || true
+[[ -n $main ]] || fail "the main window did not appear"
+xdotool windowfocus --sync "$main"
+sleep 1  # let it paint
+import -window "$main" "$outdir/main-window.png"
+
+xdotool key Return
+finish=$(wait_window "Finsh" 60) || true
+[[ -n $finish ]] || fail "the finish dialog did not appear"
+xdotool windowfocus --sync "$finish"
+sleep 1
+import -window "$finish" "$outdir/finish-dialog.png"
+
+xdotool key Return
+sleep 0.5
+xdotool windowfocus --sync "$main"
+xdotool key alt+c
+for ((i = 0; i < 100; i++)); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+echo "screenshot: wrote $outdir/main-window.png and $outdir/finish-dialog.png"

@@ -1,0 +1,28 @@
+// The desktop program: the main window, then the hidden finish dialog, then
+// the message loop.
+#include <QApplication>
+
+#include <clocale>
+
+#include "report/decimal_mark.h"
+#include "ui/calc_finished.h"
+#include "ui/calender_main.h"
+#include "ui/glyphs.h"
+#include "ui/locale_watcher.h"
+
+int main(int argc, char* argv[]) {
+  rollcoater::ReloadDecimalMark();
+  QApplication app(argc, argv);
+  // Qt takes the user's locale for the C library too; numbers in the results
+  // file follow DecimalMark alone.
+  std::setlocale(LC_NUMERIC, "C");
+  QApplication::setWindowIcon(rollcoater::ApplicationIcon());
+  rollcoater::TLocaleWatcher localeWatcher;
+  app.installEventFilter(&localeWatcher);
+
+  rollcoater::TForm1 Form1;
+  rollcoater::TFinishForm FinishForm(&Form1);
+  Form1.SetFinishForm(&FinishForm);
+  Form1.show();
+  return QApplication::exec();
+}
