@@ -11,17 +11,12 @@
 #include <vector>
 
 #include "report/results_file.h"
+#include "test_cases.h"
 
 namespace {
 
+using rollcoater::ReadFile;
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 struct Outcome {
   int status;

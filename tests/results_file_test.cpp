@@ -25,13 +25,6 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST(InputSection, DefaultCaseBytes) {
   EXPECT_EQ(InputSectionText(DefaultCase(), '.'),
             "\r\n[INPUT DATA]\r\n"

@@ -1,6 +1,10 @@
 #pragma once
 // Cases the model and file tests share.
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "model/coater_case.h"
 #include "model/float_check.h"
@@ -25,6 +29,14 @@ inline TCoaterCase DefaultCase() {
 inline std::unique_ptr<TSolutionGrid> NewGrid() {
   ClearFloatFlags();
   return std::make_unique<TSolutionGrid>();
+}
+
+// The bytes of a file; empty when it cannot be read.
+inline std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 
 }  // namespace rollcoater
