@@ -37,7 +37,8 @@ wait_window() {
   timeout "$2" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
 }
 
-mkdir "$work/coating"
+mkdir -p "$work/coating/data" "$work/coating/runs"
+printf "10.0\n" >"$work/coating/notes.txt"
 cd "$work/coating"
 "$program" &
 pid=$!

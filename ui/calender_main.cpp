@@ -1,22 +1,25 @@
 #include "ui/calender_main.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 
 #include <exception>
+#include <iterator>
 #include <string>
 
 #include "ui/app_title.h"
 #include "ui/bevel_panel.h"
 #include "ui/calc_finished.h"
+#include "ui/directory_list_box.h"
+#include "ui/drive_combo_box.h"
+#include "ui/drives.h"
+#include "ui/file_list_box.h"
 #include "ui/folder_chooser.h"
 #include "ui/gap_picture.h"
 #include "ui/glyphs.h"
@@ -74,6 +77,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   CreatePicture();
   CreateButtons();
   CreateFolderChooser();
+  SetTabOrder();
   Edit1->setFocus();
 }
 
@@ -119,13 +123,13 @@ void TForm1::CreateButtons() {
 }
 
 void TForm1::CreateFolderChooser() {
-  DriveComboBox1 = Named(new QComboBox(Panel1), "DriveComboBox1");
+  DriveComboBox1 = Named(new TDriveComboBox(Panel1), "DriveComboBox1");
   DriveComboBox1->setGeometry(320, 203, 144, 18);
   DriveComboBox1->setFocusPolicy(Qt::ClickFocus);
-  FileListBox1 = Named(new QListWidget(Panel1), "FileListBox1");
+  FileListBox1 = Named(new TFileListBox(Panel1), "FileListBox1");
   FileListBox1->setGeometry(482, 201, 144, 177);
   FileListBox1->setFocusPolicy(Qt::ClickFocus);
-  DirectoryListBox1 = Named(new QListWidget(Panel1), "DirectoryListBox1");
+  DirectoryListBox1 = Named(new TDirectoryListBox(Panel1), "DirectoryListBox1");
   DirectoryListBox1->setGeometry(320, 237, 144, 139);
   DirectoryListBox1->setFocusPolicy(Qt::ClickFocus);
 
@@ -136,7 +140,18 @@ void TForm1::CreateFolderChooser() {
   Edit11->setGeometry(20, 16, 101, 20);
   SetTextLook(Edit11, 12, ClBlack);
 
-  FolderChooser = std::make_unique<TFolderChooser>(DriveComboBox1, DirectoryListBox1, FileListBox1);
+  Chooser = new TFolderChooser(DriveComboBox1, DirectoryListBox1, FileListBox1, ListDrives(), this);
+  connect(Chooser, &TFolderChooser::CannotEnter, this,
+          [this](const QString& description) { ShowErrorReport(this, AppTitle, description); });
+}
+
+// The order of the controls on the window. Only the enabled fields take the
+// focus by Tab, so Tab and Shift+Tab cycle Edit1, Edit2, Edit3, Edit4, Edit6
+// and Edit11; from a control taken by a click Tab goes on to the next field.
+void TForm1::SetTabOrder() {
+  QWidget* const order[] = {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, BitBtn4,
+                            DriveComboBox1, FileListBox1, DirectoryListBox1, Edit11, BitBtn1};
+  for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
 void TForm1::ShowMessageBox(std::string_view text) {
@@ -147,7 +162,7 @@ void TForm1::ShowFinishDialog() {
   if (FinishForm != nullptr) FinishForm->ShowModal();
 }
 
-void TForm1::RefreshFileList() { FolderChooser->RefreshFileList(); }
+void TForm1::RefreshFileList() { Chooser->RefreshFileList(); }
 
 void TForm1::BitBtn1Click() {
   const TFieldTexts fieldTexts = {
@@ -171,7 +186,9 @@ void TForm1::FormClose(QCloseEvent* event) { event->accept(); }
 
 void TForm1::closeEvent(QCloseEvent* event) { FormClose(event); }
 
-// Enter presses OK wherever the focus is, except on a button, which Enter presses.
+// Enter presses OK wherever the focus is, except on a button, which Enter
+// presses. The fields and lists pass Enter up to here; an open drop-down list
+// takes it for itself.
 void TForm1::keyPressEvent(QKeyEvent* event) {
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
       (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {

@@ -4,21 +4,21 @@
 #include <QString>
 #include <QWidget>
 
-#include <memory>
 #include <string_view>
 
 #include "app/run_control.h"
 
-class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 
 namespace rollcoater {
 
 class TBevelPanel;
+class TDirectoryListBox;
+class TDriveComboBox;
+class TFileListBox;
 class TFinishForm;
 class TFolderChooser;
 
@@ -64,9 +64,9 @@ public:
   TBevelPanel* Panel2;
   QLabel* Image1;
   QPushButton* BitBtn4;
-  QComboBox* DriveComboBox1;
-  QListWidget* FileListBox1;
-  QListWidget* DirectoryListBox1;
+  TDriveComboBox* DriveComboBox1;
+  TFileListBox* FileListBox1;
+  TDirectoryListBox* DirectoryListBox1;
   QGroupBox* GroupBox5;
   QLineEdit* Edit11;
   QPushButton* BitBtn1;
@@ -82,11 +82,12 @@ private:
   void CreatePicture();
   void CreateButtons();
   void CreateFolderChooser();
+  void SetTabOrder();
   void FormClose(QCloseEvent* event);
 
   QString AppTitle;
   TFinishForm* FinishForm = nullptr;
-  std::unique_ptr<TFolderChooser> FolderChooser;
+  TFolderChooser* Chooser = nullptr;  // links the drive selector and the two lists
   bool ShownBefore = false;
 };
 

@@ -1,65 +1,65 @@
 #include "ui/folder_chooser.h"
 
-#include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
-#include <QListWidget>
 #include <QStorageInfo>
 
-#include <algorithm>
+#include "ui/directory_list_box.h"
+#include "ui/drive_combo_box.h"
+#include "ui/file_list_box.h"
+#include "ui/folder_listing.h"
 
 namespace rollcoater {
 
-QStringList ListFolderFiles(const QString& folder) {
-  QStringList names;
-  const QFileInfoList entries =
-      QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
-  for (const QFileInfo& entry : entries)
-    if (entry.isFile() && !entry.isSymLink()) names << entry.fileName();
-  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-    const int c = a.compare(b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a < b;  // names equal but for case in a fixed order
-  });
-  return names;
+TFolderChooser::TFolderChooser(TDriveComboBox* drives, TDirectoryListBox* folders,
+                               TFileListBox* files, const QList<TDrive>& driveList,
+                               QObject* parent)
+    : QObject(parent), Drives(drives), Folders(folders), Files(files) {
+  Drives->SetDrives(driveList);
+  Show(QDir::currentPath());
+  connect(Drives, &TDriveComboBox::DriveChosen, this, &TFolderChooser::OpenDrive);
+  connect(Folders, &TDirectoryListBox::FolderOpened, this, &TFolderChooser::OpenFolder);
 }
 
-TFolderChooser::TFolderChooser(QComboBox* drives, QListWidget* folders, QListWidget* files)
-    : Drives(drives), Folders(folders), Files(files), Folder(QDir::currentPath()) {
-  FillDrives();
-  FillFolders();
-  FillFiles();
+bool TFolderChooser::OpenFolder(const QString& folder) {
+  const QString why = WhyFolderCannotBeEntered(folder);
+  if (!why.isEmpty()) {
+    Refuse(why);
+    return false;
+  }
+  if (!QDir::setCurrent(folder)) {
+    Refuse(QStringLiteral("The folder \"%1\" cannot be opened.").arg(folder));
+    return false;
+  }
+  Show(QDir::currentPath());
+  return true;
+}
+
+bool TFolderChooser::OpenDrive(const QString& root) {
+  const QStorageInfo volume(root);
+  if (!volume.isValid() || !volume.isReady()) {
+    Refuse(QStringLiteral("The drive \"%1\" is not ready.").arg(root));
+    return false;
+  }
+  return OpenFolder(DriveFolder(root));
 }
 
 void TFolderChooser::RefreshFileList() {
-  QDir::setCurrent(Folder);
-  FillFiles();
+  QDir::setCurrent(Files->Folder());
+  Files->Read(Files->Folder());
 }
 
-void TFolderChooser::FillDrives() {
-  Drives->clear();
-  Drives->addItem(QStorageInfo(Folder).rootPath());
-  Drives->setCurrentIndex(0);
+void TFolderChooser::Show(const QString& folder) {
+  const QString drive = DriveOf(Drives->Drives(), folder);
+  LastFolder.insert(drive, folder);
+  Drives->SelectDrive(drive);
+  Folders->ShowFolder(folder);
+  Files->Read(folder);
 }
 
-// The root, each folder down to the current one, then its subfolders,
-// indented by depth; the current folder's row selected.
-void TFolderChooser::FillFolders() {
-  Folders->clear();
-  const QString path = QDir(Folder).absolutePath();
-  const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-  Folders->addItem(QStringLiteral("/"));
-  for (qsizetype i = 0; i < parts.size(); ++i)
-    Folders->addItem(QString(int(i + 1) * 2, QLatin1Char(' ')) + parts[i]);
-  Folders->setCurrentRow(Folders->count() - 1);
-  const QString indent(int(parts.size() + 1) * 2, QLatin1Char(' '));
-  const QStringList subfolders =
-      QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-  for (const QString& name : subfolders) Folders->addItem(indent + name);
-}
-
-void TFolderChooser::FillFiles() {
-  Files->clear();
-  Files->addItems(ListFolderFiles(Folder));
+// The drive selector goes back to the drive of the folder still shown.
+void TFolderChooser::Refuse(const QString& description) {
+  Drives->SelectDrive(DriveOf(Drives->Drives(), Folders->Folder()));
+  emit CannotEnter(description);
 }
 
 }  // namespace rollcoater

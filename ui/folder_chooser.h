@@ -1,39 +1,55 @@
 #pragma once
 // The folder chooser of the main window: drive selector, folder list and file
-// list, linked in that order. The folder it shows as current is always the
-// process's current folder, where the results file goes.
+// list, linked in that order. The folder the folder list shows as current is
+// always the process's current folder, where the results file goes.
+#include <QHash>
+#include <QList>
+#include <QObject>
 #include <QString>
-#include <QStringList>
 
-class QComboBox;
-class QListWidget;
+#include "ui/drives.h"
 
 namespace rollcoater {
 
-// The ordinary files of a folder: regular files only, no hidden ones (names
-// starting with "."), sorted by name without regard to case.
-QStringList ListFolderFiles(const QString& folder);
+class TDirectoryListBox;
+class TDriveComboBox;
+class TFileListBox;
 
-class TFolderChooser {
+class TFolderChooser : public QObject {
+  Q_OBJECT
+
 public:
-  // Takes the process's current folder as the folder of all three controls.
-  TFolderChooser(QComboBox* drives, QListWidget* folders, QListWidget* files);
+  // Lists the drives and shows the process's current folder in all three
+  // controls.
+  TFolderChooser(TDriveComboBox* drives, TDirectoryListBox* folders, TFileListBox* files,
+                 const QList<TDrive>& driveList, QObject* parent);
+
+  // Makes a folder the process's current folder and rebuilds both lists
+  // around it. A folder that cannot be entered is reported and nothing moves.
+  bool OpenFolder(const QString& folder);
+
+  // Opens the last folder visited on a drive, or its root.
+  bool OpenDrive(const QString& root);
 
   // Makes the file list's folder the process's current folder again, empties
   // the file list and lists the folder's files anew.
   void RefreshFileList();
 
-  const QString& FileListFolder() const { return Folder; }
+  // The folder a drive opens at.
+  QString DriveFolder(const QString& root) const { return LastFolder.value(root, root); }
+
+signals:
+  // A drive or folder could not be entered; the description says why.
+  void CannotEnter(const QString& description);
 
 private:
-  void FillDrives();
-  void FillFolders();
-  void FillFiles();
+  void Show(const QString& folder);
+  void Refuse(const QString& description);
 
-  QComboBox* Drives;
-  QListWidget* Folders;
-  QListWidget* Files;
-  QString Folder;
+  TDriveComboBox* Drives;
+  TDirectoryListBox* Folders;
+  TFileListBox* Files;
+  QHash<QString, QString> LastFolder;  // drive root -> last folder visited on it
 };
 
 }  // namespace rollcoater

@@ -8,6 +8,8 @@
 #include <array>
 #include <string_view>
 
+#include "ui/pixel_art.h"
+
 namespace rollcoater {
 
 namespace {
@@ -65,25 +67,6 @@ constexpr bool IsSquare(const TPixelArt& art) {
 }
 static_assert(IsSquare(OkArt) && IsSquare(CloseArt));
 
-QRgb ArtColour(char c) {
-  switch (c) {
-    case 'K': return qRgb(0, 0, 0);
-    case 'G': return qRgb(0, 128, 0);
-    case 'L': return qRgb(0, 255, 0);
-    case 'W': return qRgb(255, 255, 255);
-    case 'Y': return qRgb(255, 255, 0);
-    case 'O': return qRgb(128, 128, 0);
-    default: return qRgba(0, 0, 0, 0);
-  }
-}
-
-QImage FromArt(const TPixelArt& art) {
-  QImage image(GlyphSize, GlyphSize, QImage::Format_ARGB32);
-  for (int y = 0; y < GlyphSize; ++y)
-    for (int x = 0; x < GlyphSize; ++x) image.setPixel(x, y, ArtColour(art[y][x]));
-  return image;
-}
-
 // The greyed image of a disabled button: every dark pixel of the drawing
 // becomes grey with a white copy one pixel down and to the right, as if
 // pressed into the button face.
@@ -106,7 +89,7 @@ QImage Greyed(const QImage& normal) {
 }  // namespace
 
 QImage GlyphImage(TGlyph glyph, bool disabled) {
-  const QImage normal = FromArt(glyph == TGlyph::Ok ? OkArt : CloseArt);
+  const QImage normal = ImageFromPixelArt(glyph == TGlyph::Ok ? OkArt : CloseArt);
   return disabled ? Greyed(normal) : normal;
 }
 

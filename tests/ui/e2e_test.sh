@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The real program under a virtual X server, driven by keystrokes: Enter runs
-# the default case, the "Finsh" dialog appears and Enter closes it, the results
-# file is complete, and Alt+C (the Close button) ends the program.
+# The real program under a virtual X server, driven by keystrokes and the
+# mouse: Enter runs the default case, the "Finsh" dialog appears and Enter
+# closes it, the results file is complete; a double-click on a subfolder in the
+# folder list and Enter there run the case again and put the file into that
+# subfolder; Alt+C (the Close button) ends the program.
 # Usage: e2e_test.sh PROGRAM
 set -euo pipefail
 
@@ -10,7 +12,8 @@ if [[ -z "${ROLLCOATER_E2E_DISPLAY:-}" ]]; then
   exec env ROLLCOATER_E2E_DISPLAY=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$program"
 fi
 
-work=$(mktemp -d)
+# A short path keeps the subfolder's row in sight in the folder list.
+work=$(mktemp -d /tmp/rollcoater-e2e.XXXXXX)
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 pid=
@@ -39,7 +42,7 @@ wait_gone() {
   return 1
 }
 
-mkdir "$work/folder"
+mkdir -p "$work/folder/sub"
 cd "$work/folder"
 "$program" &
 pid=$!
@@ -62,6 +65,31 @@ last=$(tail -n 1 result.txt)
 [[ $last == "Carried Over Film Thickness Hr (cm)           =  "*$'\r' ]] ||
   fail "result.txt does not end with the carried-over film thickness: '$last'"
 [[ $(tail -c 2 result.txt | od -An -tx1 | tr -d ' \n') == 0d0a ]] || fail "the last line does not end with CR LF"
+
+# The folder list shows the root, one row for each folder down to the current
+# one, then its subfolders: "sub" is the row after the current folder's. The
+# list stands at (320, 237) in the window, its rows 16 pixels high.
+depth=$(pwd -P | tr -cd / | wc -c)
+row=$((depth + 1))
+((row <= 7)) || fail "the work folder is too deep for its subfolder's row to show"
+eval "$(xdotool getwindowgeometry --shell "$main")"
+rm result.txt
+xdotool windowfocus --sync "$main"
+xdotool mousemove --sync $((X + 320 + 60)) $((Y + 237 + 2 + row * 16 + 8))
+xdotool click --repeat 2 --delay 100 1
+sleep 0.5
+# The focus is in the folder list now: Enter runs the case there.
+xdotool key Return
+finish=$(wait_window "Finsh" 60) || true
+[[ -n $finish ]] || fail "Enter in the folder list did not run the case"
+xdotool windowfocus --sync "$finish"
+xdotool key Return
+wait_gone "Finsh" || fail "Enter did not close the finish dialog"
+[[ -f sub/result.txt ]] || fail "no result.txt in the double-clicked subfolder"
+[[ ! -e result.txt ]] || fail "the second run wrote into the start folder"
+last=$(tail -n 1 sub/result.txt)
+[[ $last == "Carried Over Film Thickness Hr (cm)           =  "*$'\r' ]] ||
+  fail "sub/result.txt does not end with the carried-over film thickness: '$last'"
 
 xdotool windowfocus --sync "$main"
 xdotool key alt+c

@@ -16,7 +16,8 @@
 #include "tests/ui/qt_test_support.h"
 #include "ui/bevel_panel.h"
 #include "ui/calc_finished.h"
-#include "ui/folder_chooser.h"
+#include "ui/file_list_box.h"
+#include "ui/folder_listing.h"
 #include "ui/gap_picture.h"
 
 namespace rollcoater {
@@ -78,9 +79,9 @@ TEST_F(MainWindow, ControlsTable) {
       {"Panel2", "rollcoater::TBevelPanel", "Panel1", {22, 33, 273, 328}, "", 12, none, true, no},
       {"Image1", "QLabel", "Panel2", {2, 2, 269, 324}, "", 12, none, true, no},
       {"BitBtn4", "QPushButton", "Panel1", {185, 389, 100, 40}, "Close(&C)", 16, none, true, click},
-      {"DriveComboBox1", "QComboBox", "Panel1", {320, 203, 144, 18}, "", 12, none, true, click},
-      {"FileListBox1", "QListWidget", "Panel1", {482, 201, 144, 177}, "", 12, none, true, click},
-      {"DirectoryListBox1", "QListWidget", "Panel1", {320, 237, 144, 139}, "", 12, none, true, click},
+      {"DriveComboBox1", "rollcoater::TDriveComboBox", "Panel1", {320, 203, 144, 18}, "", 12, none, true, click},
+      {"FileListBox1", "rollcoater::TFileListBox", "Panel1", {482, 201, 144, 177}, "", 12, none, true, click},
+      {"DirectoryListBox1", "rollcoater::TDirectoryListBox", "Panel1", {320, 237, 144, 139}, "", 12, none, true, click},
       {"GroupBox5", "QGroupBox", "Panel1", {322, 392, 141, 49}, "Save File Name", 13, red, true, no},
       {"Edit11", "QLineEdit", "GroupBox5", {20, 16, 101, 20}, "result.txt", 12, black, true, tab},
       {"BitBtn1", "QPushButton", "Panel1", {50, 388, 100, 40}, "OK", 16, none, true, click},

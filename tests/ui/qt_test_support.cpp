@@ -96,6 +96,19 @@ void TModalWatcher::PressKey(QWidget* modal, int key) {
 
 void TModalWatcher::PressEnter(QWidget* modal) { PressKey(modal, Qt::Key_Return); }
 
+void MakeTree(const QString& root, const QStringList& paths) {
+  const QDir dir(root);
+  for (const QString& path : paths) {
+    if (path.endsWith(QLatin1Char('/'))) {
+      ASSERT_TRUE(dir.mkpath(path)) << path.toStdString();
+      continue;
+    }
+    ASSERT_TRUE(dir.mkpath(QFileInfo(path).path())) << path.toStdString();
+    QFile file(dir.filePath(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  }
+}
+
 QByteArray ReadFileBytes(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};

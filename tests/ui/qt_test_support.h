@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -80,6 +81,10 @@ private:
   int Stuck = 0;
   std::vector<TSeenModal> SeenModals;
 };
+
+// Makes files and folders below root: a path ending with "/" is a folder,
+// any other an empty file; missing folders on the way are made too.
+void MakeTree(const QString& root, const QStringList& paths);
 
 // Reads a whole file as bytes; empty when it cannot be read.
 QByteArray ReadFileBytes(const QString& path);

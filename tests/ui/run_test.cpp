@@ -13,6 +13,7 @@
 #include "tests/ui/qt_test_support.h"
 #include "ui/calc_finished.h"
 #include "ui/calender_main.h"
+#include "ui/file_list_box.h"
 #include "ui/locale_watcher.h"
 
 namespace rollcoater {

@@ -1,0 +1,194 @@
+// The main window worked from the keyboard: the Tab cycle, whole-text
+// selection, Enter for OK, the buttons' keys, Alt+C and Escape.
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "tests/ui/qt_test_support.h"
+#include "ui/calc_finished.h"
+#include "ui/calender_main.h"
+#include "ui/directory_list_box.h"
+#include "ui/drive_combo_box.h"
+#include "ui/file_list_box.h"
+
+namespace rollcoater {
+namespace {
+
+using test::TModalWatcher;
+
+class Keyboard : public testing::Test {
+protected:
+  void SetUp() override {
+    test::MakeTree(Folder.Path(), {"sub/", "data.txt"});
+    Form = std::make_unique<TForm1>();
+    Finish = std::make_unique<TFinishForm>(Form.get());
+    Form->SetFinishForm(Finish.get());
+    Activate();
+  }
+  void TearDown() override {
+    Finish.reset();
+    Form.reset();
+  }
+
+  // Shows the window and waits until it has the keyboard, as after a closed box.
+  void Activate() {
+    Form->show();
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  }
+
+  QWidget* Focused() const { return QApplication::focusWidget(); }
+  QString FocusedName() const { return Focused() != nullptr ? Focused()->objectName() : "none"; }
+
+  // A key as the user types it: to whatever has the focus.
+  static void Type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(static_cast<QWidget*>(nullptr), key, modifiers);
+  }
+
+  // The focus as a mouse click leaves it, without clicking what the control does.
+  void ClickFocus(const char* name) {
+    QWidget* w = Form->findChild<QWidget*>(name);
+    ASSERT_NE(w, nullptr) << name;
+    Activate();
+    w->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(Focused(), w) << name;
+  }
+
+  // Types a key with a watcher on the modal windows; tells what the run showed.
+  std::vector<test::TSeenModal> TypeAndWatch(Qt::Key key) {
+    TModalWatcher watcher;
+    Type(key);
+    QApplication::processEvents();
+    EXPECT_EQ(watcher.StuckCount(), 0);
+    return watcher.Seen();
+  }
+
+  test::TTemporaryCurrentFolder Folder;
+  std::unique_ptr<TForm1> Form;
+  std::unique_ptr<TFinishForm> Finish;
+};
+
+// Tab and Shift+Tab go round the enabled fields only, each arriving with its
+// whole text selected.
+TEST_F(Keyboard, TabCyclesTheEnabledFields) {
+  const char* cycle[] = {"Edit1", "Edit2", "Edit3", "Edit4", "Edit6", "Edit11"};
+  const int n = int(std::size(cycle));
+  ASSERT_EQ(FocusedName(), "Edit1");
+  for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+    const int step = key == Qt::Key_Tab ? 1 : n - 1;
+    for (int i = 0, at = 0; i < 2 * n; ++i) {
+      Type(key);
+      at = (at + step) % n;
+      ASSERT_EQ(FocusedName(), cycle[at]) << (key == Qt::Key_Tab ? "Tab " : "Shift+Tab ") << i;
+      auto* field = qobject_cast<QLineEdit*>(Focused());
+      EXPECT_EQ(field->selectedText(), field->text()) << cycle[at];
+    }
+  }
+}
+
+// From a control that took the focus by a click, Tab goes on to a field.
+TEST_F(Keyboard, TabLeavesClickedControlsForAField) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"BitBtn4", "Edit11"}, {"DriveComboBox1", "Edit11"}, {"FileListBox1", "Edit11"},
+      {"DirectoryListBox1", "Edit11"}, {"BitBtn1", "Edit1"},
+  };
+  for (const auto& [from, to] : cases) {
+    ClickFocus(from);
+    Type(Qt::Key_Tab);
+    EXPECT_EQ(FocusedName(), to) << "from " << from;
+  }
+}
+
+// A mouse click in a field only places the caret.
+TEST_F(Keyboard, ClickPlacesTheCaretOnly) {
+  Type(Qt::Key_Tab);
+  ASSERT_EQ(Form->Edit2->selectedText(), "5.0");
+  QTest::mouseClick(Form->Edit3, Qt::LeftButton, {}, QPoint(2, Form->Edit3->height() / 2));
+  EXPECT_EQ(Focused(), Form->Edit3);
+  EXPECT_FALSE(Form->Edit3->hasSelectedText());
+  EXPECT_EQ(Form->Edit3->cursorPosition(), 0);
+}
+
+// Enter presses OK wherever the focus is, short of a button: the run shows
+// its message. In the folder list it does not open the selected folder.
+TEST_F(Keyboard, EnterPressesOk) {
+  Form->Edit4->setText("0");
+  const int subRow = Form->DirectoryListBox1->count() - 1;
+  ASSERT_EQ(Form->DirectoryListBox1->FolderAt(subRow), Folder.FilePath("sub"));
+  const char* places[] = {"Edit1", "Edit6", "Edit11", "DirectoryListBox1", "FileListBox1",
+                          "DriveComboBox1"};
+  for (const char* place : places) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+      SCOPED_TRACE(std::string(place) + (key == Qt::Key_Return ? " Return" : " Enter"));
+      ClickFocus(place);
+      Form->DirectoryListBox1->setCurrentRow(subRow);
+      const auto seen = TypeAndWatch(key);
+      ASSERT_EQ(seen.size(), 1u);
+      EXPECT_EQ(seen[0].Text, "Improper input value !");
+      EXPECT_EQ(QDir::currentPath(), Folder.Path());
+      EXPECT_EQ(Form->DirectoryListBox1->Folder(), Folder.Path());
+    }
+  }
+}
+
+// With the drive selector's list open, Enter picks from the list and does not
+// press OK.
+TEST_F(Keyboard, EnterInTheOpenDriveListDoesNotPressOk) {
+  Form->Edit4->setText("0");
+  ClickFocus("DriveComboBox1");
+  Form->DriveComboBox1->showPopup();
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
+  const auto seen = TypeAndWatch(Qt::Key_Return);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(QDir::currentPath(), Folder.Path());
+}
+
+// Enter and Space press a focused button: OK runs, Close closes.
+TEST_F(Keyboard, EnterAndSpacePressAFocusedButton) {
+  Form->Edit4->setText("0");
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+    SCOPED_TRACE(key == Qt::Key_Space ? "Space" : "Enter");
+    ClickFocus("BitBtn1");
+    const auto seen = TypeAndWatch(key);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].Text, "Improper input value !");
+
+    ClickFocus("BitBtn4");
+    EXPECT_TRUE(TypeAndWatch(key).empty());
+    EXPECT_FALSE(Form->isVisible());
+  }
+}
+
+// Escape does nothing anywhere: no run, no close, nothing moves.
+TEST_F(Keyboard, EscapeDoesNothing) {
+  for (const char* place : {"Edit1", "Edit11", "DirectoryListBox1", "FileListBox1",
+                            "DriveComboBox1", "BitBtn1"}) {
+    SCOPED_TRACE(place);
+    ClickFocus(place);
+    EXPECT_TRUE(TypeAndWatch(Qt::Key_Escape).empty());
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_EQ(FocusedName(), place);
+    EXPECT_EQ(QDir::currentPath(), Folder.Path());
+    EXPECT_EQ(Form->Edit1->text(), "10.0");
+  }
+}
+
+TEST_F(Keyboard, AltCCloses) {
+  for (const char* place : {"Edit4", "DirectoryListBox1"}) {
+    SCOPED_TRACE(place);
+    ClickFocus(place);
+    TModalWatcher watcher;
+    Type(Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->isVisible(); }, 2000));
+    EXPECT_TRUE(watcher.Seen().empty());
+    EXPECT_EQ(Form->Edit4->text(), "-10.0") << "no letter typed";
+  }
+}
+
+}  // namespace
+}  // namespace rollcoater
