@@ -9,7 +9,10 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := g++ make cmake libgtest-dev libgmock-dev googletest libbenchmark-dev \
             clang libclang-rt-14-dev \
             qt6-base-dev libgl-dev fonts-ipafont-gothic \
-            xvfb xauth xdotool x11-utils imagemagick
+            xvfb xauth xdotool imagemagick
+
+# deps must finish before anything is built, also under make -j.
+.NOTPARALLEL:
 
 .PHONY: deps build test run bench fuzz fuzz-build screenshot clean
 

@@ -29,13 +29,14 @@ TCoaterCase MakeCase(double R, double X2) {
 // The calculation alone: search and flow field into a reused grid.
 void Calculation(benchmark::State& state, TCoaterCase c) {
   auto g = std::make_unique<TSolutionGrid>();
-  int trials = 0;
   for (auto _ : state) {
     ClearFloatFlags();
-    FindFilmSplit(c, *g, &trials);
+    FindFilmSplit(c, *g);
     ComputeFlowField(c, *g);
     benchmark::DoNotOptimize(g->Hr);
   }
+  int trials = 0;
+  FindFilmSplit(c, *g, [&](double, double) { ++trials; });
   state.counters["N"] = g->N;
   state.counters["trials"] = trials;
 }

@@ -13,11 +13,13 @@ TMarchResult MarchPressure(const TCoaterCase& c, TSolutionGrid& g, double X1) {
   g.X1 = X1;
   g.H1 = GapHeight(c, X1);  // the gradient vanishes where the gap is H1
 
-  const long long n = std::llrint((L(X1) - c.X2) / 0.01L);  // halves to even
+  // N = (X1 - X2)/0.01 rounded to nearest, halves to even; the capacity is
+  // judged on the quotient, so that no distance is too large to round.
+  const L q = (L(X1) - c.X2) / 0.01L;
   if (FloatErrorPending()) RaiseFloatError("the grid size is undefined for the trial " + PositionText("X1", X1));
-  if (n < 1) return TMarchResult::TooFewPoints;
-  if (n > MaxGridIndex) return TMarchResult::TooManyPoints;
-  const int N = static_cast<int>(n);
+  if (q > MaxGridIndex + 0.5L) return TMarchResult::TooManyPoints;  // 6000.5 itself rounds to 6000
+  if (q <= 0.5L) return TMarchResult::TooFewPoints;                 // 0.5 rounds to 0
+  const int N = static_cast<int>(std::llrint(q));
   g.N = N;
 
   g.P[N] = 0;
@@ -37,7 +39,7 @@ TMarchResult MarchPressure(const TCoaterCase& c, TSolutionGrid& g, double X1) {
   return TMarchResult::Marched;
 }
 
-TSearchResult FindFilmSplit(const TCoaterCase& c, TSolutionGrid& g, int* trials) {
+TSearchResult FindFilmSplit(const TCoaterCase& c, TSolutionGrid& g, const TTrialObserver& onTrial) {
   using L = long double;
   double X1 = 0.6;
   double Pp = -1.0, Xp = 0;  // latest trial with a positive inlet-end pressure
@@ -55,8 +57,9 @@ TSearchResult FindFilmSplit(const TCoaterCase& c, TSolutionGrid& g, int* trials)
   };
 
   for (int trial = 1; trial <= MaxSearchTrials; ++trial) {
-    if (trials) *trials = trial;
-    switch (MarchPressure(c, g, X1)) {
+    const TMarchResult marched = MarchPressure(c, g, X1);
+    if (onTrial) onTrial(X1, marched == TMarchResult::Marched ? g.P[0] : 0.0);
+    switch (marched) {
       case TMarchResult::Marched: break;
       case TMarchResult::TooFewPoints: return TSearchResult::SplitNotFound;
       case TMarchResult::TooManyPoints: return TSearchResult::RangeTooLong;

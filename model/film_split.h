@@ -2,6 +2,8 @@
 // The film-split search: shoot the pressure backwards from a trial film-split
 // position X1 to the inlet stagnation point X2 and correct X1 until the
 // pressure returns to zero there.
+#include <functional>
+
 #include "model/coater_case.h"
 #include "model/solution_grid.h"
 
@@ -26,8 +28,11 @@ enum class TSearchResult {
 // Nothing is written to the arrays unless the grid size is usable.
 TMarchResult MarchPressure(const TCoaterCase& c, TSolutionGrid& g, double X1);
 
-// Afterwards X1, H1, N, X, H, P hold the last trial's march. `trials`, when
-// given, receives the number of marches.
-TSearchResult FindFilmSplit(const TCoaterCase& c, TSolutionGrid& g, int* trials = nullptr);
+// Called after each trial's march with the trial X1 and its inlet-end pressure
+// P[0] (0 when the trial's grid was unusable).
+using TTrialObserver = std::function<void(double X1, double P0)>;
+
+// Afterwards X1, H1, N, X, H, P hold the last trial's march.
+TSearchResult FindFilmSplit(const TCoaterCase& c, TSolutionGrid& g, const TTrialObserver& onTrial = {});
 
 }  // namespace rollcoater

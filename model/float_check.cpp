@@ -19,7 +19,9 @@ std::string PositionText(const char* name, double x) {
   char buf[400];
   auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, 2);
   if (res.ec != std::errc{}) res = std::to_chars(buf, buf + sizeof buf, x);
-  return std::string(name) + " = " + std::string(buf, res.ptr) + " cm";
+  std::string text(buf, res.ptr);
+  if (text.find_first_of("123456789") == std::string::npos && text[0] == '-') text.erase(0, 1);  // no "-0.00"
+  return std::string(name) + " = " + text + " cm";
 }
 
 }  // namespace rollcoater

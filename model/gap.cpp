@@ -13,8 +13,9 @@ double GapHeight(const TCoaterCase& c, double x) {
   const L t2 = std::sqrt(L(c.R2) * c.R2 - L(x) * x);
   const double h = static_cast<double>(e - t2);
   if (FloatErrorPending()) {
-    RaiseFloatError("the gap is undefined at " + PositionText("x", x) +
-                    " because it lies beyond the smaller roll radius; move the inlet stagnation point X2 nearer the nip");
+    // Upstream of the nip the march reaches X2; downstream only a film-split trial goes.
+    RaiseFloatError("the gap is undefined at " + PositionText("x", x) + " because it lies beyond the smaller roll radius" +
+                    (x < 0 ? "; move the inlet stagnation point X2 nearer the nip" : ""));
   }
   return h;
 }

@@ -87,7 +87,9 @@ TEST_F(Cli, MessagesGoToStderrWithStatus1) {
               {2, "10", "U1 should be larger than |U2| !\n"},
               {0, "ten", "Input data is not proper, try again!\n"},
               {7, "", "File can not open!\n"},
-              {7, "missing/result.txt", "File can not open!\n"}};
+              {7, "missing/result.txt", "File can not open!\n"},
+              {5, "-0.001", "Film split point can not be found!\n"},
+              {5, "-1e20", "Calculation range is too long!\n"}};
   for (const Row& r : rows) {
     auto args = Default();
     args[r.field] = r.text;
@@ -95,8 +97,10 @@ TEST_F(Cli, MessagesGoToStderrWithStatus1) {
     EXPECT_EQ(o.status, 1) << r.text;
     EXPECT_EQ(o.err, r.message);
     EXPECT_EQ(o.out, "");
+    // Only the search failures come after the input section was written.
+    EXPECT_EQ(fs::exists(dir / "result.txt"), r.field == 5) << r.text;
+    fs::remove(dir / "result.txt");
   }
-  EXPECT_FALSE(fs::exists(dir / "result.txt"));
 }
 
 TEST_F(Cli, ErrorsThatEndTheRunGiveStatus3) {

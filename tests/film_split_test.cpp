@@ -85,12 +85,20 @@ TEST(MarchPressure, UnusableGridSizes) {
 }
 
 TEST(MarchPressure, GridSizeRoundsHalvesToEven) {
-  TCoaterCase c = DefaultCase();
-  c.X2 = -0.005;  // (X1 - X2)/0.01 with X1 = 0.02 is 2.5 up to rounding
-  auto g = NewGrid();
-  const long double q = (0.02L - c.X2) / 0.01L;
-  MarchPressure(c, *g, 0.02);
-  EXPECT_EQ(g->N, static_cast<int>(std::nearbyint(q)));
+  // Each pair makes (X1 - X2)/0.01 exactly a half at extended precision.
+  struct Row {
+    double X1, X2;
+    long double half;
+    int N;
+  } rows[] = {{0.015, -0.11, 12.5L, 12}, {0.165, -0.21, 37.5L, 38}, {0.385, -0.24, 62.5L, 62}, {0.455, -0.42, 87.5L, 88}};
+  for (const Row& r : rows) {
+    TCoaterCase c = DefaultCase();
+    c.X2 = r.X2;
+    ASSERT_EQ((static_cast<long double>(r.X1) - r.X2) / 0.01L, r.half) << r.X1;
+    auto g = NewGrid();
+    ASSERT_EQ(MarchPressure(c, *g, r.X1), TMarchResult::Marched);
+    EXPECT_EQ(g->N, r.N) << r.X1;
+  }
 }
 
 // The final grid of a search: the pressure is zero at the film split and
@@ -108,7 +116,7 @@ TEST(FindFilmSplit, DefaultCase) {
   const TCoaterCase c = DefaultCase();
   auto g = NewGrid();
   int trials = 0;
-  ASSERT_EQ(FindFilmSplit(c, *g, &trials), TSearchResult::SplitFound);
+  ASSERT_EQ(FindFilmSplit(c, *g, [&](double, double) { ++trials; }), TSearchResult::SplitFound);
   ExpectFinalGrid(c, *g);
   EXPECT_GT(g->X1, 0.5);
   EXPECT_LT(g->X1, 0.6);
@@ -116,21 +124,51 @@ TEST(FindFilmSplit, DefaultCase) {
   EXPECT_LT(trials, 50);
 }
 
-TEST(FindFilmSplit, StepsUpstreamByATenthUntilTheSignChanges) {
-  // Replays the search's bracketing phase from its first trials.
-  const TCoaterCase c = DefaultCase();
-  auto g = NewGrid();
-  std::vector<double> positive;
-  double X1 = 0.6;
-  for (int i = 0; i < 10; ++i) {
-    MarchPressure(c, *g, X1);
-    if (g->P[0] <= 0) break;
-    positive.push_back(X1);
-    X1 = static_cast<double>(X1 - 0.1L);
+// Checks the order of trials: steps of 0.1 cm (upstream after a positive
+// inlet pressure, downstream after a negative one) until both signs have been
+// seen, then only points strictly between the latest trial of each sign.
+void ExpectSearchOrder(const std::vector<std::pair<double, double>>& trials) {
+  ASSERT_FALSE(trials.empty());
+  EXPECT_EQ(trials.front().first, 0.6);
+  bool positive = false, negative = false;
+  double Xp = 0, Xn = 0;
+  for (std::size_t i = 0; i + 1 < trials.size(); ++i) {
+    const auto [X1, P0] = trials[i];
+    (P0 > 0 ? positive : negative) = true;
+    (P0 > 0 ? Xp : Xn) = X1;
+    const double next = trials[i + 1].first;
+    if (!(positive && negative)) {
+      EXPECT_EQ(next, static_cast<double>(P0 > 0 ? X1 - 0.1L : X1 + 0.1L)) << i;
+    } else {
+      EXPECT_GT(next, std::min(Xp, Xn)) << i;
+      EXPECT_LT(next, std::max(Xp, Xn)) << i;
+    }
   }
-  ASSERT_FALSE(positive.empty());
-  EXPECT_EQ(positive.front(), 0.6);
-  EXPECT_LT(g->P[0], 0);  // the bracket closes
+}
+
+TEST(FindFilmSplit, BracketsByTenthsThenUsesFalsePosition) {
+  struct Row {
+    double X2, U2;
+  } rows[] = {{-4.0, -10}, {-1.0, -10}, {-4.0, -49}, {-0.3, -10}};
+  for (const Row& r : rows) {
+    TCoaterCase c = DefaultCase();
+    c.X2 = r.X2;
+    c.U2 = r.U2;
+    auto g = NewGrid();
+    std::vector<std::pair<double, double>> trials;
+    ASSERT_EQ(FindFilmSplit(c, *g, [&](double X1, double P0) { trials.emplace_back(X1, P0); }),
+              TSearchResult::SplitFound);
+    ExpectSearchOrder(trials);
+    EXPECT_EQ(trials.back().first, g->X1);
+    EXPECT_EQ(trials.back().second, g->P[0]);
+  }
+  // The default case starts with a positive inlet pressure and steps upstream.
+  TCoaterCase c = DefaultCase();
+  auto g = NewGrid();
+  std::vector<double> X1s;
+  FindFilmSplit(c, *g, [&](double X1, double) { X1s.push_back(X1); });
+  ASSERT_GE(X1s.size(), 3u);
+  EXPECT_EQ(X1s[1], static_cast<double>(0.6L - 0.1L));
 }
 
 TEST(FindFilmSplit, OtherCasesMeetTheStopTest) {
@@ -162,7 +200,7 @@ TEST(FindFilmSplit, GivesUpWhenNoTrialCanSucceed) {
     c.X2 = r.X2;
     auto g = NewGrid();
     int trials = 0;
-    EXPECT_EQ(FindFilmSplit(c, *g, &trials), TSearchResult::SplitNotFound) << r.X2;
+    EXPECT_EQ(FindFilmSplit(c, *g, [&](double, double) { ++trials; }), TSearchResult::SplitNotFound) << r.X2;
     EXPECT_EQ(trials == MaxSearchTrials, r.exhausts) << r.X2 << " " << trials;
   }
 }
@@ -170,20 +208,32 @@ TEST(FindFilmSplit, GivesUpWhenNoTrialCanSucceed) {
 TEST(FindFilmSplit, EndsWhenTheRangeExceedsTheGrid) {
   TCoaterCase c = DefaultCase();
   c.R1 = c.R2 = 100;
-  c.X2 = -65;
-  auto g = NewGrid();
-  EXPECT_EQ(FindFilmSplit(c, *g), TSearchResult::RangeTooLong);
+  for (double X2 : {-65.0, -1e20, -1e300}) {  // also distances too large to round to an integer
+    c.X2 = X2;
+    auto g = NewGrid();
+    EXPECT_EQ(FindFilmSplit(c, *g), TSearchResult::RangeTooLong) << X2;
+  }
 }
 
 TEST(FindFilmSplit, BeyondTheSmallerRadiusIsAFloatError) {
-  TCoaterCase c = DefaultCase();
-  c.X2 = -6;
-  auto g = NewGrid();
-  try {
-    FindFilmSplit(c, *g);
-    FAIL() << "no error";
-  } catch (const TFloatError& e) {
-    EXPECT_NE(std::string(e.what()).find("x = -5.01 cm"), std::string::npos) << e.what();
+  struct Row {
+    double R2, X2;
+    const char* where;
+    bool adviceOnX2;
+  } rows[] = {{5, -6, "x = -5.01 cm", true}, {0.5, -0.4, "x = 0.60 cm", false}};
+  for (const Row& r : rows) {
+    TCoaterCase c = DefaultCase();
+    c.R2 = r.R2;
+    c.X2 = r.X2;
+    auto g = NewGrid();
+    try {
+      FindFilmSplit(c, *g);
+      ADD_FAILURE() << "no error";
+    } catch (const TFloatError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find(r.where), std::string::npos) << what;
+      EXPECT_EQ(what.find("move the inlet stagnation point") != std::string::npos, r.adviceOnX2) << what;
+    }
   }
 }
 

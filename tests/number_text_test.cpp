@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "report/number_text.h"
@@ -20,6 +21,9 @@ struct FixedRow {
   const char* f84;
   const char* f75;
 };
+
+// Test names show the value, not the bytes of the row.
+void PrintTo(const FixedRow& r, std::ostream* os) { *os << r.value; }
 
 class FixedForm : public testing::TestWithParam<FixedRow> {};
 
@@ -56,6 +60,8 @@ struct RightRow {
   const char* w62;
 };
 
+void PrintTo(const RightRow& r, std::ostream* os) { *os << r.value; }
+
 class RightForm : public testing::TestWithParam<RightRow> {};
 
 TEST_P(RightForm, MatchesTable) {
@@ -86,6 +92,8 @@ struct ExponentRow {
   const char* e32;
   const char* e42;
 };
+
+void PrintTo(const ExponentRow& r, std::ostream* os) { *os << static_cast<double>(r.value); }
 
 class ExponentForm : public testing::TestWithParam<ExponentRow> {};
 
@@ -146,6 +154,8 @@ struct ParseRow {
   const char* text;
   double value;
 };
+
+void PrintTo(const ParseRow& r, std::ostream* os) { *os << '"' << r.text << '"'; }
 
 class ParseAccepts : public testing::TestWithParam<ParseRow> {};
 

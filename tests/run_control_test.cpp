@@ -166,15 +166,16 @@ TEST_F(RunCaseTest, TheDecimalMarkOfTheSettingsIsReadAndWritten) {
   SetDecimalMark(',');
   RunCase({"10,0", "5,0", "50,0", "-10,0", "0,25", "-4,0", "0,05"}, "result.txt", ui);
   EXPECT_EQ(ui.calls.front(), "finish");
-  std::string golden = ReadFile(ROLLCOATER_GOLDEN_DEFAULT);
-  for (char& ch : golden)
+  // Every number of the default file with "," for "."; the labels keep theirs.
+  std::string expected = ReadFile(ROLLCOATER_GOLDEN_DEFAULT);
+  for (char& ch : expected)
     if (ch == '.') ch = ',';
-  std::string text = ReadFile("result.txt");
-  // The labels keep their own full stops ("Pa.s", "cm3/s.cm").
-  for (char& ch : text)
-    if (ch == '.') ch = ',';
-  EXPECT_EQ(text, golden);
-  EXPECT_NE(ReadFile("result.txt").find("= 0,0500"), std::string::npos);
+  for (const std::string label : {"(Pa.s)", "(cm3/s.cm)"}) {
+    std::string withComma = label;
+    withComma[withComma.find('.')] = ',';
+    expected.replace(expected.find(withComma), withComma.size(), label);
+  }
+  EXPECT_EQ(ReadFile("result.txt"), expected);
 }
 
 }  // namespace

@@ -14,16 +14,16 @@ struct TTitleCase {
 
 TEST(ApplicationTitle, FromProgramFileName) {
   const TTitleCase cases[] = {
-      {"rollcoater", "Rollcoater"},
-      {"/usr/local/bin/rollcoater", "Rollcoater"},
-      {"/opt/RollCoater", "Rollcoater"},           // later capitals lowered
+      {"rollcoater", "rollcoater"},                 // the first letter keeps its case
+      {"/usr/local/bin/rollcoater", "rollcoater"},
+      {"/opt/RollCoater", "Rollcoater"},            // later capitals lowered
       {"/opt/ROLLCOATER", "Rollcoater"},
-      {"/opt/rollcoater.bin", "Rollcoater"},       // from the first full stop on
-      {"/opt/roll.coater.exe", "Roll"},
-      {"/home/a.b/rollcoater", "Rollcoater"},      // full stops of folders do not count
+      {"/opt/Rollcoater.bin", "Rollcoater"},        // from the first full stop on
+      {"/opt/Roll.coater.exe", "Roll"},
+      {"/home/a.b/rollcoater", "rollcoater"},       // full stops of folders do not count
       {"/opt/.hidden", ""},
-      {"/opt/x", "X"},
-      {"/opt/r2-d2_Calc", "R2-d2_calc"},
+      {"/opt/x", "x"},
+      {"/opt/R2-D2_Calc", "R2-d2_calc"},
   };
   for (const TTitleCase& c : cases)
     EXPECT_EQ(ApplicationTitle(QString::fromUtf8(c.Path)), QString::fromUtf8(c.Title)) << c.Path;
