@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 60
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # Debian packages the build, the tests, the fuzzers and the desktop program need.
-PACKAGES := g++ make cmake libgtest-dev libgmock-dev googletest libbenchmark-dev \
+PACKAGES := g++ make cmake locales libgtest-dev libgmock-dev googletest libbenchmark-dev \
             clang libclang-rt-14-dev \
             qt6-base-dev libgl-dev fonts-ipafont-gothic \
             xvfb xauth xdotool imagemagick

@@ -219,5 +219,24 @@ TEST(DecimalMark, UserMarkIsReadFromTheEnvironmentWithoutTouchingTheProcessLocal
   EXPECT_EQ(before, std::setlocale(LC_NUMERIC, nullptr));
 }
 
+TEST(DecimalMark, UserMarkFollowsACommaLocale) {
+  // A German locale compiled into a private folder; LOCPATH points glibc at it.
+  const std::string folder = testing::TempDir() + "rollcoater-locale";
+  const std::string command = "localedef -i de_DE -f UTF-8 " + folder + "/de_DE.UTF-8 >/dev/null 2>&1";
+  if (std::system(("mkdir -p " + folder).c_str()) != 0 || std::system(command.c_str()) != 0)
+    GTEST_SKIP() << "localedef or the de_DE locale source is not available";
+  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+  setenv("LOCPATH", folder.c_str(), 1);
+  setenv("LC_ALL", "de_DE.UTF-8", 1);
+  EXPECT_EQ(UserDecimalMark(), ',');
+  const char saved = DecimalMark();
+  ReloadDecimalMark();
+  EXPECT_EQ(DecimalMark(), ',');
+  SetDecimalMark(saved);
+  unsetenv("LC_ALL");
+  unsetenv("LOCPATH");
+  EXPECT_EQ(before, std::setlocale(LC_NUMERIC, nullptr));  // the process's own locale is untouched
+}
+
 }  // namespace
 }  // namespace rollcoater
