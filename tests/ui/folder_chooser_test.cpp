@@ -58,19 +58,13 @@ void ClickRow(QListWidget* list, int row, bool twice) {
 }
 
 // The main window opened in a fresh folder that holds a small tree.
-class FolderChooser : public testing::Test {
+class FolderChooser : public test::TWindowTest {
 protected:
   void SetUp() override {
     test::MakeTree(Folder.Path(), {"beta/", "Alpha/inner/", "Alpha/a.txt", ".cache/", "b.txt",
                                    "A.txt", ".hidden", "c.DAT"});
-    Form = std::make_unique<TForm1>();
-    Finish = std::make_unique<TFinishForm>(Form.get());
-    Form->SetFinishForm(Finish.get());
+    CreateWindows();
     Form->show();
-  }
-  void TearDown() override {
-    Finish.reset();
-    Form.reset();
   }
 
   QString Sub(const QString& name) const { return Folder.FilePath(name); }
@@ -95,9 +89,6 @@ protected:
     return seen;
   }
 
-  test::TTemporaryCurrentFolder Folder;
-  std::unique_ptr<TForm1> Form;
-  std::unique_ptr<TFinishForm> Finish;
 };
 
 TEST_F(FolderChooser, StartsAtTheCurrentFolder) {

@@ -20,18 +20,12 @@ namespace {
 
 using test::TModalWatcher;
 
-class Keyboard : public testing::Test {
+class Keyboard : public test::TWindowTest {
 protected:
   void SetUp() override {
     test::MakeTree(Folder.Path(), {"sub/", "data.txt"});
-    Form = std::make_unique<TForm1>();
-    Finish = std::make_unique<TFinishForm>(Form.get());
-    Form->SetFinishForm(Finish.get());
+    CreateWindows();
     Activate();
-  }
-  void TearDown() override {
-    Finish.reset();
-    Form.reset();
   }
 
   // Shows the window and waits until it has the keyboard, as after a closed box.
@@ -67,9 +61,6 @@ protected:
     return watcher.Seen();
   }
 
-  test::TTemporaryCurrentFolder Folder;
-  std::unique_ptr<TForm1> Form;
-  std::unique_ptr<TFinishForm> Finish;
 };
 
 // Tab and Shift+Tab go round the enabled fields only, each arriving with its

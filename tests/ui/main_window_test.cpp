@@ -25,23 +25,14 @@ namespace {
 
 using test::TModalWatcher;
 
-class MainWindow : public testing::Test {
+class MainWindow : public test::TWindowTest {
 protected:
   void SetUp() override {
-    Form = std::make_unique<TForm1>();
-    Finish = std::make_unique<TFinishForm>(Form.get());
-    Form->SetFinishForm(Finish.get());
-  }
-  void TearDown() override {
-    Finish.reset();
-    Form.reset();
+    CreateWindows();
   }
 
   QWidget* Control(const char* name) const { return Form->findChild<QWidget*>(name); }
 
-  test::TTemporaryCurrentFolder Folder;
-  std::unique_ptr<TForm1> Form;
-  std::unique_ptr<TFinishForm> Finish;
 };
 
 // A control of the window: where it sits, what it says, how it looks.

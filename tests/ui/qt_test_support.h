@@ -12,9 +12,15 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <vector>
+
+#include "ui/calc_finished.h"
+#include "ui/calender_main.h"
 
 // Readable values in failure messages.
 QT_BEGIN_NAMESPACE
@@ -88,6 +94,25 @@ void MakeTree(const QString& root, const QStringList& paths);
 
 // Reads a whole file as bytes; empty when it cannot be read.
 QByteArray ReadFileBytes(const QString& path);
+
+// The main window and its finish dialog, made as at start-up, in a temporary
+// current folder. A test makes its folder tree first, then calls CreateWindows.
+class TWindowTest : public testing::Test {
+protected:
+  void CreateWindows() {
+    Form = std::make_unique<TForm1>();
+    Finish = std::make_unique<TFinishForm>(Form.get());
+    Form->SetFinishForm(Finish.get());
+  }
+  void TearDown() override {
+    Finish.reset();
+    Form.reset();
+  }
+
+  TTemporaryCurrentFolder Folder;
+  std::unique_ptr<TForm1> Form;
+  std::unique_ptr<TFinishForm> Finish;
+};
 
 // True when two icon modes give different images at 18 x 18.
 bool IconModesDiffer(const QIcon& icon, QIcon::Mode a, QIcon::Mode b);

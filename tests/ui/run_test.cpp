@@ -21,29 +21,16 @@ namespace {
 
 using test::TModalWatcher;
 
-class Run : public testing::Test {
+class Run : public test::TWindowTest {
 protected:
   void SetUp() override {
-    Form = std::make_unique<TForm1>();
-    Finish = std::make_unique<TFinishForm>(Form.get());
-    Form->SetFinishForm(Finish.get());
+    CreateWindows();
     Form->show();
   }
-  void TearDown() override {
-    Finish.reset();
-    Form.reset();
-  }
 
-  QStringList FileList() const {
-    QStringList names;
-    for (int i = 0; i < Form->FileListBox1->count(); ++i) names << Form->FileListBox1->item(i)->text();
-    return names;
-  }
+  QStringList FileList() const { return Form->FileListBox1->Names(); }
   QByteArray ResultFile() const { return test::ReadFileBytes(Folder.FilePath("result.txt")); }
 
-  test::TTemporaryCurrentFolder Folder;
-  std::unique_ptr<TForm1> Form;
-  std::unique_ptr<TFinishForm> Finish;
 };
 
 constexpr char InputSectionStart[] = "\r\n[INPUT DATA]\r\n  Roll Radius R1 (cm)             = ";
