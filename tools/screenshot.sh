@@ -14,28 +14,8 @@ fi
 program=$(realpath "$1")
 mkdir -p "$2"
 outdir=$(realpath "$2")
-if [[ -z "${ROLLCOATER_SCREENSHOT_DISPLAY:-}" ]]; then
-  exec env ROLLCOATER_SCREENSHOT_DISPLAY=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$program" "$outdir"
-fi
-
-work=$(mktemp -d)
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime
-pid=
-cleanup() {
-  if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "screenshot: $*" >&2
-  exit 1
-}
-
-wait_window() {
-  timeout "$2" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
-}
+source "$(dirname "$0")/xvfb_session.sh"
+xvfb_session screenshot "$program" "$outdir"
 
 mkdir -p "$work/coating/data" "$work/coating/runs"
 printf "10.0\n" >"$work/coating/notes.txt"

@@ -8,30 +8,8 @@
 set -euo pipefail
 
 program=$(realpath "$1")
-if [[ -z "${ROLLCOATER_E2E_DISPLAY:-}" ]]; then
-  exec env ROLLCOATER_E2E_DISPLAY=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$program"
-fi
-
-# A short path keeps the subfolder's row in sight in the folder list.
-work=$(mktemp -d /tmp/rollcoater-e2e.XXXXXX)
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime
-pid=
-cleanup() {
-  if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "e2e: $*" >&2
-  exit 1
-}
-
-# wait_window TITLE SECONDS: prints the id of the visible window with that title.
-wait_window() {
-  timeout "$2" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
-}
+source "$(dirname "$0")/../../tools/xvfb_session.sh"
+xvfb_session e2e "$program"
 
 # wait_gone TITLE: waits up to 10 seconds until no window with that title is visible.
 wait_gone() {
