@@ -4,9 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "model/film_split.h"
-#include "model/float_check.h"
-#include "model/flow_field.h"
+#include "model/calculation.h"
+#include "model/run_error.h"
 #include "report/decimal_mark.h"
 #include "report/number_text.h"
 #include "report/results_file.h"
@@ -65,13 +64,13 @@ void RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameText, TRu
     return;
   }
 
-  ClearFloatFlags();
-  switch (FindFilmSplit(s.Case, s.Grid)) {
-    case TSearchResult::SplitFound: break;
-    case TSearchResult::SplitNotFound: ui.ShowMessageBox(MsgSplitNotFound); return;
-    case TSearchResult::RangeTooLong: ui.ShowMessageBox(MsgRangeTooLong); return;
+  const TCalcOutcome outcome = Calculate(s.Case, s.Grid);
+  switch (outcome.Status) {
+    case TCalcStatus::Complete: break;
+    case TCalcStatus::SplitNotFound: ui.ShowMessageBox(MsgSplitNotFound); return;
+    case TCalcStatus::RangeTooLong: ui.ShowMessageBox(MsgRangeTooLong); return;
+    case TCalcStatus::FloatError: throw TFloatError(outcome.Description);
   }
-  ComputeFlowField(s.Case, s.Grid);
 
   if (!WriteResultsHeader(s.Case)) ui.ShowMessageBox(MsgFileCanNotOpen);
   if (!WriteResults(s.Case, s.Grid, mark)) ui.ShowMessageBox(MsgFileCanNotOpen);

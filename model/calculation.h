@@ -1,0 +1,29 @@
+#pragma once
+// The one way to calculate a case: film-split search and flow field on a grid,
+// with the floating-point flags cleared first and the outcome told, never thrown.
+#include <string>
+
+#include "model/coater_case.h"
+#include "model/solution_grid.h"
+
+namespace rollcoater {
+
+enum class TCalcStatus {
+  Complete,       // the grid holds the result
+  SplitNotFound,  // no usable trial within the search's limits
+  RangeTooLong,   // a trial needed more grid points than the grid holds
+  FloatError,     // an invalid operation, a division by zero or an overflow
+};
+
+struct TCalcOutcome {
+  TCalcStatus Status = TCalcStatus::Complete;
+  std::string Description;  // what the floating-point error was and where; empty otherwise
+  int Trials = 0;           // marches the search made
+  bool Complete() const { return Status == TCalcStatus::Complete; }
+};
+
+// Runs the search and the flow field for `c` on `g`. After any outcome but
+// Complete, g.N is -1, so nothing can take the grid for a result.
+TCalcOutcome Calculate(const TCoaterCase& c, TSolutionGrid& g);
+
+}  // namespace rollcoater
