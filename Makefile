@@ -9,6 +9,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := g++ make cmake locales libgtest-dev libgmock-dev googletest libbenchmark-dev \
             clang libclang-rt-14-dev \
             qt6-base-dev libgl-dev fonts-ipafont-gothic \
+            qt6-charts-dev qt6-svg-dev libqt6opengl6-dev \
             xvfb xauth xdotool imagemagick
 
 # deps must finish before anything is built, also under make -j.

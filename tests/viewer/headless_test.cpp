@@ -1,0 +1,147 @@
+// rollcoater-view without a window, run as its own process without a display.
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "model/calculation.h"
+#include "report/results_file.h"
+#include "test_cases.h"
+
+namespace rollcoater {
+namespace {
+
+struct TRun {
+  int status = -1;
+  QString out, err;
+};
+
+// The program with no display and no platform chosen: it must pick the offscreen one itself.
+TRun RunViewer(const QStringList& args) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral(ROLLCOATER_VIEW), args);
+  TRun r;
+  if (!p.waitForFinished(60000)) {
+    p.kill();
+    p.waitForFinished();
+    return r;
+  }
+  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  r.out = QString::fromUtf8(p.readAllStandardOutput());
+  r.err = QString::fromUtf8(p.readAllStandardError());
+  return r;
+}
+
+class Headless : public testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    TCoaterCase c = DefaultCase();
+    c.U1 = 40;
+    c.FileName = Path("second.txt").toStdString();
+    auto g = NewGrid();
+    ASSERT_TRUE(Calculate(c, *g).Complete());
+    ASSERT_TRUE(WriteInputData(c, '.') && WriteResultsHeader(c) && WriteResults(c, *g, '.'));
+    cut = Path("cut.txt");
+    QFile f(cut);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromStdString(InputSectionText(c, '.')));
+  }
+  QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+  QTemporaryDir dir;
+  const QString golden = QStringLiteral(ROLLCOATER_GOLDEN_DEFAULT);
+  QString cut;
+};
+
+// Paths drawn in a colour: the curves of one file, whatever else is drawn.
+int StrokesIn(const QString& svg, const QString& colour) {
+  const QRegularExpression path(QStringLiteral("<path[^>]*stroke=\"%1\"[^>]*fill=\"none\"|"
+                                               "<path[^>]*fill=\"none\"[^>]*stroke=\"%1\"")
+                                    .arg(colour));
+  int n = 0;
+  for (auto it = path.globalMatch(svg); it.hasNext(); it.next()) ++n;
+  return n;
+}
+
+TEST_F(Headless, TheSvgHoldsEveryCurveAndTheKeyFigures) {
+  const QString out = Path("page.svg");
+  const TRun r = RunViewer({QStringLiteral("--export"), out, golden, Path("second.txt")});
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.isEmpty());
+  QFile f(out);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString svg = QString::fromUtf8(f.readAll());
+  // Per file: P and dP/dx, H, the inlet profile, in the file's colour.
+  for (const char* colour : {"#1f77b4", "#d62728"}) EXPECT_EQ(StrokesIn(svg, QString::fromLatin1(colour)), 4) << colour;
+  for (const char* text : {"default_result.txt", "second.txt", "Pmax (Pa)", "2.88E+01", "6.3148", "0.12630",
+                           "40.000", "x (cm)", "P (Pa)", "dP/dx (Pa/cm)", "H (cm)", "u (cm/s)", "H0 = 0.2500 cm"})
+    EXPECT_TRUE(svg.contains(QString::fromLatin1(text))) << text;
+}
+
+TEST_F(Headless, ThePngIsThePageAtTwiceItsPixels) {
+  const QString out = Path("page.png");
+  const TRun r = RunViewer({QStringLiteral("--export"), out, golden});
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  const QImage img(out);
+  ASSERT_FALSE(img.isNull());
+  EXPECT_EQ(img.size(), QSize(3200, 2000));
+}
+
+TEST_F(Headless, CsvOfOneFile) {
+  const QString out = Path("table.csv");
+  const TRun r = RunViewer({QStringLiteral("--csv"), out, golden});
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  QFile f(out);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray csv = f.readAll();
+  EXPECT_TRUE(csv.startsWith("X (cm),P (Pa),dP/dx (Pa/cm),H (cm),U0 (cm/s),"));
+  EXPECT_EQ(csv.count('\n'), 461);
+  EXPECT_FALSE(csv.contains('\r'));
+}
+
+TEST_F(Headless, ErrorsAndUsage) {
+  struct TCase {
+    QStringList args;
+    int status;
+    const char* err;  // part of stderr
+  };
+  const QString svg = Path("x.svg");
+  const QString missing = Path("missing.txt");
+  const TCase cases[] = {
+      {{QStringLiteral("--export"), svg, golden, cut}, 1, "cut.txt: line 11: expected \"[SIMULATION RESULTS]\""},
+      {{QStringLiteral("--csv"), Path("x.csv"), cut}, 1, "line 11: expected"},
+      {{QStringLiteral("--csv"), Path("x.csv"), missing}, 1, "missing.txt: expected a readable results file"},
+      {{QStringLiteral("--export"), Path("x.bmp"), golden}, 1, "written as .png or .svg"},
+      {{QStringLiteral("--export"), Path("no/such/folder/x.svg"), golden}, 1, "cannot be written"},
+      {{QStringLiteral("--export"), svg}, 2, "needs at least one FILE"},
+      {{QStringLiteral("--csv"), Path("x.csv"), golden, golden}, 2, "exactly one FILE"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const TRun r = RunViewer(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.err))) << r.err.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(svg));
+}
+
+TEST_F(Headless, HelpAndVersion) {
+  const TRun help = RunViewer({QStringLiteral("--help")});
+  EXPECT_EQ(help.status, 0);
+  for (const char* option : {"--export <OUT>", "--csv <OUT>", "--version"})
+    EXPECT_TRUE(help.out.contains(QString::fromLatin1(option))) << help.out.toStdString();
+  const TRun version = RunViewer({QStringLiteral("--version")});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^rollcoater-view \\d+\\.\\d+")).match(version.out).hasMatch())
+      << version.out.toStdString();
+}
+
+}  // namespace
+}  // namespace rollcoater

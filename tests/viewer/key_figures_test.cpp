@@ -1,0 +1,69 @@
+// The key figures beside the charts and the CSV of a table.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "report/results_reader.h"
+#include "test_cases.h"
+#include "viewer/key_figures.h"
+
+namespace rollcoater {
+namespace {
+
+std::string Figures(const std::vector<TKeyFigure>& k) {
+  std::string s;
+  for (const TKeyFigure& f : k) s += f.Name + (f.Unit.empty() ? "" : " (" + f.Unit + ")") + " = " + f.Text + "\n";
+  return s;
+}
+
+TEST(KeyFigures, OfTheDefaultFile) {
+  // The pressure peaks at 28.8 Pa over ten rows; its first position is told.
+  EXPECT_EQ(Figures(KeyFigures(ReadResultsFile(ROLLCOATER_GOLDEN_DEFAULT))),
+            "R1 (cm) = 10.000\n"
+            "R2 (cm) = 5.000\n"
+            "U1 (cm/s) = 50.000\n"
+            "U2 (cm/s) = -10.000\n"
+            "H0 (cm) = 0.2500\n"
+            "X2 (cm) = -4.0000\n"
+            "Mu (Pa.s) = 0.0500\n"
+            "N = 459\n"
+            "X1 (cm) = 0.59\n"
+            "H1 (cm) = 0.303\n"
+            "Qr (cm3/s.cm) = 6.3148\n"
+            "Hr (cm) = 0.12630\n"
+            "Pmax (Pa) = 2.88E+01\n"
+            "xPmax (cm) = -0.65\n"
+            "Pmin (Pa) = -2.91E-07\n"
+            "xPmin (cm) = -4.00\n"
+            "F (N/m) = 4.90E-01\n");
+}
+
+TEST(KeyFigures, InTheFilesDecimalMark) {
+  std::string text = ReadFile(ROLLCOATER_GOLDEN_DEFAULT);
+  std::replace(text.begin(), text.end(), '.', ',');
+  // The labels keep their full stops.
+  for (const char* label : {"Pa,s", "cm3/s,cm"}) {
+    std::string l = label;
+    text.replace(text.find(l), l.size(), l.substr(0, l.find(',')) + "." + l.substr(l.find(',') + 1));
+  }
+  const auto k = KeyFigures(ParseResults(text));
+  EXPECT_EQ(k[0].Text, "10,000");
+  EXPECT_EQ(k[11].Text, "0,12630");
+  EXPECT_EQ(k[12].Text, "2,88E+01");
+}
+
+TEST(TableCsv, HeaderWithUnitsPointsAndLineFeeds) {
+  const std::string csv = TableCsv(ReadResultsFile(ROLLCOATER_GOLDEN_DEFAULT));
+  EXPECT_EQ(csv.find('\r'), std::string::npos);
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 461);
+  EXPECT_EQ(csv.substr(0, csv.find('\n') + 1),
+            "X (cm),P (Pa),dP/dx (Pa/cm),H (cm),U0 (cm/s),U1 (cm/s),U2 (cm/s),U3 (cm/s),U4 (cm/s),U5 (cm/s),"
+            "U6 (cm/s),U7 (cm/s),U8 (cm/s),U9 (cm/s),U10 (cm/s)\n");
+  EXPECT_NE(csv.find("\n-4,-2.91e-07,1.14,3.077,50,34.26,20.69,9.28,0.04,-7.05,-11.96,-14.72,-15.31,-13.74,-10\n"),
+            std::string::npos);
+  EXPECT_TRUE(csv.ends_with("\n0.59,0,0,0.303,50,44,38,32,26,20,14,8,2,-4,-10\n"));
+}
+
+}  // namespace
+}  // namespace rollcoater

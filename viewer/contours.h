@@ -1,0 +1,30 @@
+#pragma once
+// Contour lines of a scalar field sampled on a rectilinear grid (marching
+// squares with linear interpolation along the cell edges).
+#include <cstddef>
+#include <vector>
+
+namespace rollcoater {
+
+struct TPlanePoint {
+  double x = 0, y = 0;
+};
+
+struct TSegment {
+  TPlanePoint a, b;
+};
+
+// Values V[i * Ys.size() + j] at (Xs[i], Ys[j]); Xs and Ys increasing.
+struct TScalarGrid {
+  std::vector<double> Xs;
+  std::vector<double> Ys;
+  std::vector<double> V;
+  double At(std::size_t i, std::size_t j) const { return V[i * Ys.size() + j]; }
+};
+
+// The pieces of the line f = level, one segment per crossed cell side pair.
+// A corner exactly at the level counts as above it; a saddle cell is split by
+// the value at its centre (the mean of its corners).
+std::vector<TSegment> ContourSegments(const TScalarGrid& g, double level);
+
+}  // namespace rollcoater

@@ -1,0 +1,27 @@
+#pragma once
+// What the viewer shows of a results file in words and numbers: the key
+// figures beside the charts and the table as CSV. No toolkit involved.
+#include <string>
+#include <vector>
+
+#include "report/results_reader.h"
+
+namespace rollcoater {
+
+struct TKeyFigure {
+  std::string Name;  // "Pmax"
+  std::string Unit;  // "Pa"; empty for a count
+  std::string Text;  // the value at the precision the file carries, in the file's decimal mark
+};
+
+// The seven inputs, N, X1 and H1 (the last table row), Qr and Hr, and the
+// pressure extremes, their positions and the separating force computed from
+// the rows with the model's own summary.
+std::vector<TKeyFigure> KeyFigures(const TResultsData& r);
+
+// The table as CSV: a header row with units, one line per row, "." as the
+// decimal mark, LF line ends, each number the shortest text that reads back
+// to the value read from the file.
+std::string TableCsv(const TResultsData& r);
+
+}  // namespace rollcoater

@@ -1,0 +1,91 @@
+// rollcoater-view: plots results files in a window, or renders them without one.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QIcon>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "viewer/headless.h"
+#include "viewer/view_window.h"
+
+namespace {
+
+// The modes that never show a window run without a display.
+void UseOffscreenWhenHeadless(int argc, char* argv[]) {
+  bool headless = false;
+  for (int i = 1; i < argc; ++i)
+    for (const char* option : {"--export", "--csv", "--help", "-h", "--version", "-v"})
+      headless = headless || std::strncmp(argv[i], option, std::strlen(option)) == 0;
+  const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  if (headless && !display && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+void PrintError(const QString& text) { std::fprintf(stderr, "rollcoater-view: %s\n", qUtf8Printable(text)); }
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  UseOffscreenWhenHeadless(argc, argv);
+  QApplication app(argc, argv);
+  // Numbers are written by the program's own routines; the C library stays neutral.
+  std::setlocale(LC_NUMERIC, "C");
+  QApplication::setOrganizationName(QStringLiteral("rollcoater"));
+  QApplication::setApplicationName(QStringLiteral("rollcoater-view"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Rollcoater Results"));
+  QApplication::setApplicationVersion(QStringLiteral(ROLLCOATER_VERSION));
+  QApplication::setDesktopFileName(QStringLiteral("rollcoater-view"));
+  QIcon icon;
+  for (int size : {16, 32, 48, 64, 128}) icon.addFile(QStringLiteral(":/icons/rollcoater-view-%1.png").arg(size));
+  QApplication::setWindowIcon(icon);
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral(
+      "Plots results files of the reverse roll coater calculator: pressure, gap, velocity profiles, the flow "
+      "in the gap and key figures. With --export or --csv it writes without showing a window."));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  const QCommandLineOption exportOption(QStringLiteral("export"),
+                                        QStringLiteral("Render the page of FILEs to OUT (.png or .svg) and exit."),
+                                        QStringLiteral("OUT"));
+  const QCommandLineOption csvOption(QStringLiteral("csv"),
+                                     QStringLiteral("Write the table of FILE to OUT as CSV and exit."),
+                                     QStringLiteral("OUT"));
+  parser.addOption(exportOption);
+  parser.addOption(csvOption);
+  parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Results files to open."),
+                               QStringLiteral("[FILE...]"));
+  parser.process(app);
+  const QStringList files = parser.positionalArguments();
+
+  if (parser.isSet(exportOption) || parser.isSet(csvOption)) {
+    QString error;
+    int status = 0;
+    if (parser.isSet(exportOption) && parser.isSet(csvOption)) {
+      PrintError(QStringLiteral("--export and --csv cannot be combined"));
+      return 2;
+    }
+    if (parser.isSet(exportOption)) {
+      if (files.isEmpty()) {
+        PrintError(QStringLiteral("--export needs at least one FILE"));
+        return 2;
+      }
+      status = rollcoater::ExportPageTo(parser.value(exportOption), files, &error);
+    } else {
+      if (files.size() != 1) {
+        PrintError(QStringLiteral("--csv needs exactly one FILE"));
+        return 2;
+      }
+      status = rollcoater::ExportCsvTo(parser.value(csvOption), files.first(), &error);
+    }
+    if (status != 0) PrintError(error);
+    return status;
+  }
+
+  rollcoater::TViewWindow window;
+  window.OpenFiles(files);
+  window.show();
+  return QApplication::exec();
+}

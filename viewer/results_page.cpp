@@ -1,0 +1,167 @@
+#include "viewer/results_page.h"
+
+#include <QFile>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSvgGenerator>
+#include <QTableWidget>
+#include <QValueAxis>
+
+#include "viewer/charts.h"
+#include "viewer/flow_map_widget.h"
+#include "viewer/key_figures.h"
+
+namespace rollcoater {
+
+void TPickChartView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && chart() && !chart()->series().isEmpty()) {
+    const QPointF scenePos = mapToScene(event->position().toPoint());
+    const QPointF chartPos = chart()->mapFromScene(scenePos);
+    if (chart()->plotArea().contains(chartPos)) {
+      emit Picked(chart()->mapToValue(chartPos, chart()->series().first()).x());
+      event->accept();
+      return;
+    }
+  }
+  QChartView::mousePressEvent(event);
+}
+
+TResultsPage::TResultsPage(const TResultsSet& files, QWidget* parent)
+    : QWidget(parent),
+      files_(files),
+      pressure_(new TPickChartView(this)),
+      gap_(new QChartView(this)),
+      velocity_(new QChartView(this)),
+      map_(new TFlowMapWidget(this)),
+      figures_(new QTableWidget(this)) {
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  setPalette(pal);
+  for (QChartView* v : {static_cast<QChartView*>(pressure_), gap_, velocity_}) {
+    v->setRenderHint(QPainter::Antialiasing);
+    v->setMinimumSize(320, 220);
+    v->setChart(new QChart);
+  }
+  pressure_->setToolTip(tr("Click to see the velocity profile at that x"));
+  pressure_->setCursor(Qt::CrossCursor);
+  connect(pressure_, &TPickChartView::Picked, this, [this](double x) { PickX(x); });
+
+  figures_->setObjectName(QStringLiteral("KeyFigures"));
+  figures_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  figures_->setSelectionMode(QAbstractItemView::NoSelection);
+  figures_->setFocusPolicy(Qt::NoFocus);
+  figures_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+  figures_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  figures_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+  figures_->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(6, 6, 6, 6);
+  grid->setSpacing(6);
+  grid->addWidget(pressure_, 0, 0);
+  grid->addWidget(gap_, 0, 1);
+  grid->addWidget(velocity_, 1, 0);
+  grid->addWidget(map_, 1, 1);
+  grid->addWidget(figures_, 0, 2, 2, 1);
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(1, 1);
+  Refresh();
+}
+
+void TResultsPage::ReplaceChart(QChartView* view, QChart* chart) {
+  QChart* old = view->chart();
+  view->setChart(chart);
+  delete old;
+}
+
+void TResultsPage::Refresh() {
+  const auto& files = files_.Files();
+  ReplaceChart(pressure_, NewPressureChart(files, picked_));
+  ReplaceChart(gap_, NewGapChart(files));
+  ReplaceChart(velocity_, NewVelocityChart(files, picked_));
+  map_->SetFiles(files);
+  FillFigures();
+}
+
+void TResultsPage::PickX(std::optional<double> x) {
+  picked_ = x;
+  ReplaceChart(pressure_, NewPressureChart(files_.Files(), picked_));
+  ReplaceChart(velocity_, NewVelocityChart(files_.Files(), picked_));
+}
+
+void TResultsPage::FillFigures() {
+  const auto& files = files_.Files();
+  // The names come from a file with data; every file gives the same list.
+  std::vector<TKeyFigure> names;
+  for (const TOpenFile& f : files)
+    if (f.Data) names = KeyFigures(*f.Data);
+  if (names.empty()) names = KeyFigures(TResultsData{});
+  figures_->clear();
+  figures_->setRowCount(static_cast<int>(names.size()));
+  figures_->setColumnCount(static_cast<int>(files.size()));
+  for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+    const TKeyFigure& k = names[static_cast<std::size_t>(i)];
+    const QString unit = k.Unit.empty() ? QString() : QStringLiteral(" (%1)").arg(QString::fromStdString(k.Unit));
+    figures_->setVerticalHeaderItem(i, new QTableWidgetItem(QString::fromStdString(k.Name) + unit));
+  }
+  for (int c = 0; c < static_cast<int>(files.size()); ++c) {
+    const TOpenFile& f = files[static_cast<std::size_t>(c)];
+    auto* head = new QTableWidgetItem(f.Name());
+    head->setForeground(CurveColour(f));
+    head->setToolTip(f.Path);
+    figures_->setHorizontalHeaderItem(c, head);
+    const std::vector<TKeyFigure> k = f.Data ? KeyFigures(*f.Data) : std::vector<TKeyFigure>{};
+    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+      const QString text = static_cast<std::size_t>(i) < k.size()
+                               ? QString::fromStdString(k[static_cast<std::size_t>(i)].Text)
+                               : QStringLiteral("\u2014");
+      auto* item = new QTableWidgetItem(text);
+      item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      if (f.State == TFileState::Missing) item->setForeground(Qt::gray);
+      figures_->setItem(i, c, item);
+    }
+  }
+  figures_->resizeColumnsToContents();
+  figures_->resizeRowsToContents();
+  int width = figures_->verticalHeader()->sizeHint().width() + 2 * figures_->frameWidth() + 4;
+  for (int c = 0; c < figures_->columnCount(); ++c) width += figures_->columnWidth(c);
+  figures_->setFixedWidth(std::max(width, 160));
+}
+
+QImage TResultsPage::RenderImage(qreal scale) {
+  QImage img((size() * scale), QImage::Format_ARGB32_Premultiplied);
+  img.setDevicePixelRatio(scale);
+  img.fill(Qt::white);
+  map_->SetRenderRatio(scale);
+  {
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    render(&p);
+  }
+  map_->SetRenderRatio(1);
+  return img;
+}
+
+bool TResultsPage::WriteSvg(const QString& path) {
+  QFile out(path);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  QSvgGenerator svg;
+  svg.setOutputDevice(&out);
+  svg.setSize(size());
+  svg.setViewBox(rect());
+  svg.setTitle(tr("Rollcoater results"));
+  svg.setDescription(tr("Pressure, gap, velocity profiles, flow map and key figures"));
+  map_->SetRenderRatio(2);
+  {
+    QPainter p(&svg);
+    render(&p);
+  }
+  map_->SetRenderRatio(1);
+  out.close();
+  return out.error() == QFileDevice::NoError;
+}
+
+}  // namespace rollcoater

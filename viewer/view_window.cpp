@@ -1,0 +1,188 @@
+#include "viewer/view_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSaveFile>
+#include <QScreen>
+#include <QSettings>
+#include <QStatusBar>
+
+#include "viewer/key_figures.h"
+#include "viewer/results_page.h"
+
+namespace rollcoater {
+namespace {
+
+const QString GeometryKey = QStringLiteral("window/geometry");
+const QString FolderKey = QStringLiteral("files/lastFolder");
+const QString ResultsFilter = QObject::tr("Results files (*.txt);;All files (*)");
+
+}  // namespace
+
+QString WriteTableCsv(const TResultsData& r, const QString& path) {
+  QSaveFile out(path);
+  if (!out.open(QIODevice::WriteOnly)) return out.errorString();
+  const std::string text = TableCsv(r);
+  out.write(text.data(), static_cast<qint64>(text.size()));
+  if (!out.commit()) return out.errorString();
+  return {};
+}
+
+TViewWindow::TViewWindow(QWidget* parent)
+    : QMainWindow(parent), page_(new TResultsPage(set_, this)), status_(new QLabel(this)) {
+  setWindowTitle(tr("Rollcoater Results"));
+  setCentralWidget(page_);
+  status_->setObjectName(QStringLiteral("FileStatus"));
+  statusBar()->addWidget(status_, 1);
+  setAcceptDrops(true);
+  BuildMenus();
+  connect(&set_, &TResultsSet::Changed, this, &TViewWindow::Update);
+  const QByteArray geometry = QSettings().value(GeometryKey).toByteArray();
+  if (geometry.isEmpty() || !restoreGeometry(geometry)) resize(1280, 820);
+  Update();
+}
+
+void TViewWindow::BuildMenus() {
+  QMenu* file = menuBar()->addMenu(tr("&File"));
+  QAction* open = file->addAction(tr("&Open..."), this, &TViewWindow::ChooseAndOpen);
+  open->setShortcut(QKeySequence::Open);
+  closeMenu_ = file->addMenu(tr("&Close file"));
+  connect(closeMenu_, &QMenu::aboutToShow, this, &TViewWindow::FillCloseMenu);
+  file->addSeparator();
+  file->addAction(tr("Export page as &PNG..."), this, [this] { ExportPage(QStringLiteral("png")); });
+  file->addAction(tr("Export page as &SVG..."), this, [this] { ExportPage(QStringLiteral("svg")); });
+  csvMenu_ = file->addMenu(tr("Export &table as CSV"));
+  connect(csvMenu_, &QMenu::aboutToShow, this, &TViewWindow::FillCsvMenu);
+  file->addSeparator();
+  QAction* quit = file->addAction(tr("&Quit"), this, &QWidget::close);
+  quit->setShortcut(QKeySequence::Quit);
+
+  QMenu* help = menuBar()->addMenu(tr("&Help"));
+  help->addAction(tr("&About"), this, [this] {
+    QMessageBox::about(this, tr("About Rollcoater Results"),
+                       tr("<p><b>Rollcoater Results</b> %1</p>"
+                          "<p>Plots the results files of the reverse roll coater calculator: pressure, "
+                          "gap, velocity profiles and the flow in the gap.</p>"
+                          "<p>Licensed under the GNU General Public License, version 3 or later.</p>")
+                           .arg(QApplication::applicationVersion()));
+  });
+}
+
+QString TViewWindow::LastFolder() const {
+  const QString dir = QSettings().value(FolderKey).toString();
+  return !dir.isEmpty() && QDir(dir).exists() ? dir : QDir::currentPath();
+}
+
+void TViewWindow::RememberFolder(const QString& path) {
+  QSettings().setValue(FolderKey, QFileInfo(path).absolutePath());
+}
+
+void TViewWindow::ChooseAndOpen() {
+  const QStringList paths = QFileDialog::getOpenFileNames(this, tr("Open results files"), LastFolder(), ResultsFilter);
+  if (paths.isEmpty()) return;
+  RememberFolder(paths.first());
+  OpenFiles(paths);
+}
+
+void TViewWindow::OpenFiles(const QStringList& paths, bool quiet) {
+  QStringList refused;
+  for (const QString& p : paths) {
+    QString error;
+    if (!set_.Open(p, &error)) refused << error;
+  }
+  if (refused.isEmpty()) return;
+  if (quiet) statusBar()->showMessage(refused.join(QStringLiteral("; ")), 10000);
+  else QMessageBox::warning(this, tr("Not a results file"), refused.join(QStringLiteral("\n\n")));
+}
+
+void TViewWindow::FillCloseMenu() {
+  closeMenu_->clear();
+  const auto& files = set_.Files();
+  if (files.empty()) closeMenu_->addAction(tr("(no file open)"))->setEnabled(false);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const QString path = files[i].Path;
+    closeMenu_->addAction(files[i].Name(), this, [this, path] { set_.Close(set_.IndexOf(path)); })
+        ->setToolTip(path);
+  }
+}
+
+void TViewWindow::FillCsvMenu() {
+  csvMenu_->clear();
+  const auto& files = set_.Files();
+  bool any = false;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (!files[i].Data) continue;
+    any = true;
+    const int index = static_cast<int>(i);
+    csvMenu_->addAction(files[i].Name(), this, [this, index] { ExportCsv(index); });
+  }
+  if (!any) csvMenu_->addAction(tr("(no complete file open)"))->setEnabled(false);
+}
+
+void TViewWindow::ExportPage(const QString& format) {
+  const QString suggested = QDir(LastFolder()).filePath(QStringLiteral("results.") + format);
+  const QString path = QFileDialog::getSaveFileName(this, tr("Export page"), suggested,
+                                                    format == QLatin1String("png") ? tr("PNG pictures (*.png)")
+                                                                                   : tr("SVG drawings (*.svg)"));
+  if (path.isEmpty()) return;
+  const bool ok = format == QLatin1String("png") ? page_->RenderImage(2).save(path, "PNG") : page_->WriteSvg(path);
+  if (!ok) QMessageBox::warning(this, tr("Export"), tr("Cannot write %1.").arg(path));
+  else statusBar()->showMessage(tr("Wrote %1").arg(path), 5000);
+}
+
+void TViewWindow::ExportCsv(int index) {
+  const TOpenFile& f = set_.Files()[static_cast<std::size_t>(index)];
+  if (!f.Data) return;
+  const std::shared_ptr<const TResultsData> data = f.Data;
+  const QString suggested = QDir(LastFolder()).filePath(QFileInfo(f.Path).completeBaseName() + QStringLiteral(".csv"));
+  const QString path = QFileDialog::getSaveFileName(this, tr("Export table"), suggested, tr("CSV files (*.csv)"));
+  if (path.isEmpty()) return;
+  const QString error = WriteTableCsv(*data, path);
+  if (!error.isEmpty()) QMessageBox::warning(this, tr("Export"), tr("Cannot write %1: %2").arg(path, error));
+  else statusBar()->showMessage(tr("Wrote %1").arg(path), 5000);
+}
+
+void TViewWindow::Update() {
+  page_->Refresh();
+  status_->setText(set_.Status());
+  QStringList names;
+  for (const TOpenFile& f : set_.Files()) names << f.Name();
+  setWindowTitle(names.isEmpty() ? tr("Rollcoater Results")
+                                 : tr("%1 - Rollcoater Results").arg(names.join(QStringLiteral(", "))));
+}
+
+QString TViewWindow::StatusText() const { return status_->text(); }
+
+void TViewWindow::closeEvent(QCloseEvent* event) {
+  QSettings().setValue(GeometryKey, saveGeometry());
+  QMainWindow::closeEvent(event);
+}
+
+void TViewWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!event->mimeData()->hasUrls()) return;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) {
+      event->acceptProposedAction();
+      return;
+    }
+}
+
+void TViewWindow::dropEvent(QDropEvent* event) {
+  QStringList paths;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) paths << url.toLocalFile();
+  if (paths.isEmpty()) return;
+  event->acceptProposedAction();
+  RememberFolder(paths.first());
+  OpenFiles(paths);
+}
+
+}  // namespace rollcoater
