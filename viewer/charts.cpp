@@ -83,7 +83,10 @@ QScatterSeries* NewMark(const TOpenFile& f, QPointF at, const QString& label) {
 
 // Axis range of the values with a little room on both sides.
 void Fit(QValueAxis* axis, double lo, double hi) {
-  if (!(hi > lo)) {
+  if (!std::isfinite(lo) || !std::isfinite(hi)) {  // nothing to show
+    lo = 0;
+    hi = 1;
+  } else if (!(hi > lo)) {
     lo -= 1;
     hi += 1;
   }
@@ -170,8 +173,12 @@ QChart* NewGapChart(const std::vector<TOpenFile>& files) {
     h.Add(0);
     const QString h0 = QString::fromStdString(FormatFixed(r.Inputs.H0, 7, 4, '.'));
     const QString h1 = QString::fromStdString(FormatFixed(r.H.back(), 18, 3, '.'));
-    for (QScatterSeries* m : {NewMark(f, QPointF(0, r.Inputs.H0), QStringLiteral("H0 = %1 cm").arg(h0)),
-                              NewMark(f, QPointF(r.X.back(), r.H.back()), QStringLiteral("H1 = %1 cm").arg(h1))}) {
+    // The labels sit centred above their points; the film split is close to
+    // x = 0, so H0 is moved to the left of its point and H1 to the right.
+    const QString pad(18, QChar(0x2007));
+    for (QScatterSeries* m :
+         {NewMark(f, QPointF(0, r.Inputs.H0), QStringLiteral("H0 = %1 cm").arg(h0) + pad),
+          NewMark(f, QPointF(r.X.back(), r.H.back()), pad + QStringLiteral("H1 = %1 cm").arg(h1))}) {
       Attach(chart, m, ax, ah);
       HideFromLegend(chart, m);
     }

@@ -43,7 +43,7 @@ QImage FieldImage(const TFlowMapField& f, const QRectF& plot, qreal ratio) {
   for (int i = 0; i < w; ++i) {
     const double x = f.XMin() + (i + 0.5) / w * (f.XMax() - f.XMin());
     const double gap = f.GapAt(x);
-    for (int j = 0; j < h; ++j) {
+    for (int j = h - 1; j >= 0; --j) {  // from roll 1 upwards to the surface of roll 2
       const double y = (h - j - 0.5) / h * f.HMax();
       if (y > gap) break;
       const TRgb c = DivergingColour(f.VelocityAt(x, y) / f.UMaxAbs());

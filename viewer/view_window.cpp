@@ -141,11 +141,11 @@ void TViewWindow::ExportPage(const QString& format) {
 void TViewWindow::ExportCsv(int index) {
   const TOpenFile& f = set_.Files()[static_cast<std::size_t>(index)];
   if (!f.Data) return;
-  const std::shared_ptr<const TResultsData> data = f.Data;
+  const std::shared_ptr<const TResultsData> table = f.Data;  // the file may be read again meanwhile
   const QString suggested = QDir(LastFolder()).filePath(QFileInfo(f.Path).completeBaseName() + QStringLiteral(".csv"));
   const QString path = QFileDialog::getSaveFileName(this, tr("Export table"), suggested, tr("CSV files (*.csv)"));
   if (path.isEmpty()) return;
-  const QString error = WriteTableCsv(*data, path);
+  const QString error = WriteTableCsv(*table, path);
   if (!error.isEmpty()) QMessageBox::warning(this, tr("Export"), tr("Cannot write %1: %2").arg(path, error));
   else statusBar()->showMessage(tr("Wrote %1").arg(path), 5000);
 }

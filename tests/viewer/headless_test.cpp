@@ -60,13 +60,14 @@ protected:
   QString cut;
 };
 
-// Paths drawn in a colour: the curves of one file, whatever else is drawn.
-int StrokesIn(const QString& svg, const QString& colour) {
-  const QRegularExpression path(QStringLiteral("<path[^>]*stroke=\"%1\"[^>]*fill=\"none\"|"
-                                               "<path[^>]*fill=\"none\"[^>]*stroke=\"%1\"")
-                                    .arg(colour));
+// Curves drawn in a colour: a group stroked in it at a curve's width (2 solid,
+// 1.5 dashed) holding lines. Marks, labels and texts take other pens.
+int CurvesIn(const QString& svg, const QString& colour) {
+  const QRegularExpression curve(
+      QStringLiteral("<g fill=\"none\" stroke=\"%1\"[^>]*stroke-width=\"(?:2|1\\.5)\"[^>]*>\\s*<(?:polyline|path) ")
+          .arg(colour));
   int n = 0;
-  for (auto it = path.globalMatch(svg); it.hasNext(); it.next()) ++n;
+  for (auto it = curve.globalMatch(svg); it.hasNext(); it.next()) ++n;
   return n;
 }
 
@@ -79,7 +80,7 @@ TEST_F(Headless, TheSvgHoldsEveryCurveAndTheKeyFigures) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QString svg = QString::fromUtf8(f.readAll());
   // Per file: P and dP/dx, H, the inlet profile, in the file's colour.
-  for (const char* colour : {"#1f77b4", "#d62728"}) EXPECT_EQ(StrokesIn(svg, QString::fromLatin1(colour)), 4) << colour;
+  for (const char* colour : {"#1f77b4", "#d62728"}) EXPECT_EQ(CurvesIn(svg, QString::fromLatin1(colour)), 4) << colour;
   for (const char* text : {"default_result.txt", "second.txt", "Pmax (Pa)", "2.88E+01", "6.3148", "0.12630",
                            "40.000", "x (cm)", "P (Pa)", "dP/dx (Pa/cm)", "H (cm)", "u (cm/s)", "H0 = 0.2500 cm"})
     EXPECT_TRUE(svg.contains(QString::fromLatin1(text))) << text;

@@ -102,8 +102,9 @@ TEST_F(Page, ADisappearedFileIsGreyedNotRemoved) {
   QChart* chart = window.Page()->PressureView()->chart();
   EXPECT_EQ(LegendNames(chart), (QStringList{"a.txt", "b.txt (disappeared)"}));
   for (QLegendMarker* m : chart->legend()->markers())
-    if (m->isVisible() && m->label().startsWith(QStringLiteral("b.txt")))
+    if (m->isVisible() && m->label().startsWith(QStringLiteral("b.txt"))) {
       EXPECT_EQ(m->labelBrush().color(), QColor(Qt::gray));
+    }
   EXPECT_EQ(chart->series().size(), 2 * 4);
   EXPECT_TRUE(window.StatusText().contains(QStringLiteral("Disappeared: b.txt")));
   EXPECT_EQ(window.Page()->Figures()->horizontalHeaderItem(1)->foreground().color(), QColor(Qt::gray));
@@ -126,24 +127,26 @@ TEST_F(Page, ClosingAFileRemovesItsCurves) {
   EXPECT_EQ(window.Page()->Figures()->columnCount(), 1);
 }
 
-// At a 200 % scale the colour field has a device pixel for each of its own.
+// At a 200 % scale the colour field has a device pixel for each of its own,
+// not a picture of half the resolution blown up: neighbouring device pixels
+// across the gap, where the velocity changes fastest, differ.
 TEST_F(Page, TheFlowMapIsDrawnAtTheDevicesResolution) {
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   TResultsPage* page = window.Page();
-  page->resize(1200, 800);
-  const QImage one = page->RenderImage(1);
   const QImage two = page->RenderImage(2);
-  EXPECT_EQ(two.size(), one.size() * 2);
+  EXPECT_EQ(two.size(), page->size() * 2);
   EXPECT_EQ(two.devicePixelRatio(), 2.0);
-  // Count colour changes along a row through the middle of the flow map: twice
-  // the pixels give about twice the distinct steps of the colour field.
   const QRect map = page->FlowMap()->geometry();
-  auto changes = [&](const QImage& img, int scale) {
-    int n = 0;
-    const int y = (map.top() + map.height() * 3 / 4) * scale;
-    for (int x = map.left() * scale + 1; x < map.right() * scale; ++x) n += img.pixel(x, y) != img.pixel(x - 1, y);
-    return n;
-  };
-  EXPECT_GT(changes(two, 2), changes(one, 1) * 3 / 2);
+  // A column near the inlet, where the gap fills the plot's height; a band per file.
+  const int x = (map.left() + 80) * 2;
+  int pairs = 0, differing = 0;
+  for (int y = (map.top() + 40) * 2; y + 1 < (map.top() + map.height() / 2 - 40) * 2; y += 2) {
+    ++pairs;
+    differing += two.pixel(x, y) != two.pixel(x, y + 1);
+  }
+  ASSERT_GT(pairs, 50);
+  EXPECT_GT(differing, pairs / 5) << differing << " of " << pairs;
 }
 
 }  // namespace

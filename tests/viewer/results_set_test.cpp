@@ -39,7 +39,7 @@ protected:
 
   // Waits for the set to have read the file again.
   void WaitForReading(QSignalSpy& spy) {
-    const int before = spy.count();
+    const qsizetype before = spy.count();
     ASSERT_TRUE(spy.wait(5000)) << "the change was not noticed";
     EXPECT_EQ(spy.count(), before + 1);
   }
@@ -109,7 +109,9 @@ TEST_F(Following, AFileThatDisappearsStaysMarkedAndComesBack) {
 
   Write(second, *grid);
   ASSERT_TRUE(changed.wait(5000));
-  if (File().State != TFileState::Complete) ASSERT_TRUE(changed.wait(5000));
+  if (File().State != TFileState::Complete) {
+    ASSERT_TRUE(changed.wait(5000));
+  }
   EXPECT_EQ(File().State, TFileState::Complete);
   EXPECT_EQ(File().Data->Inputs.U1, 40.0);
 }
