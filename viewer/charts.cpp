@@ -108,7 +108,7 @@ struct TRange {
 QColor CurveColour(const TOpenFile& f) { return f.State == TFileState::Missing ? QColor(Qt::gray) : f.Colour; }
 
 QChart* NewPressureChart(const std::vector<TOpenFile>& files, std::optional<double> pickedX) {
-  QChart* chart = NewChart(QObject::tr("Pressure P (solid) and its gradient dP/dx (dashed)"));
+  QChart* chart = NewChart(QObject::tr("Pressure P (solid) and dP/dx (dashed); click for u(y) at x"));
   QValueAxis* ax = NewAxis(chart, QObject::tr("x (cm)"), Qt::AlignBottom);
   QValueAxis* ap = NewAxis(chart, QObject::tr("P (Pa)"), Qt::AlignLeft);
   QValueAxis* ad = NewAxis(chart, QObject::tr("dP/dx (Pa/cm)"), Qt::AlignRight);
@@ -175,7 +175,7 @@ QChart* NewGapChart(const std::vector<TOpenFile>& files) {
     const QString h1 = QString::fromStdString(FormatFixed(r.H.back(), 18, 3, '.'));
     // The labels sit centred above their points; the film split is close to
     // x = 0, so H0 is moved to the left of its point and H1 to the right.
-    const QString pad(18, QChar(0x2007));
+    const QString pad(12, QChar(0x2007));
     for (QScatterSeries* m :
          {NewMark(f, QPointF(0, r.Inputs.H0), QStringLiteral("H0 = %1 cm").arg(h0) + pad),
           NewMark(f, QPointF(r.X.back(), r.H.back()), pad + QStringLiteral("H1 = %1 cm").arg(h1))}) {
@@ -190,10 +190,10 @@ QChart* NewGapChart(const std::vector<TOpenFile>& files) {
 }
 
 QChart* NewVelocityChart(const std::vector<TOpenFile>& files, std::optional<double> pickedX) {
-  const QString where = pickedX ? QObject::tr(" and at x = %1 cm (dashed)")
-                                      .arg(QString::fromStdString(FormatFixed(*pickedX, 18, 2, '.')))
-                                : QObject::tr("; click the pressure chart for another x");
-  QChart* chart = NewChart(QObject::tr("Velocity profile u(y) at the inlet (solid)") + where);
+  QString title = QObject::tr("Velocity profile at the inlet (solid)");
+  if (pickedX)
+    title += QObject::tr(" and at x = %1 cm (dashed)").arg(QString::fromStdString(FormatFixed(*pickedX, 18, 2, '.')));
+  QChart* chart = NewChart(title);
   QValueAxis* au = NewAxis(chart, QObject::tr("u (cm/s)"), Qt::AlignBottom);
   QValueAxis* ay = NewAxis(chart, QObject::tr("y above roll 1 (cm)"), Qt::AlignLeft);
   TRange u, y;

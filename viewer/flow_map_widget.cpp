@@ -111,7 +111,7 @@ void PaintOne(QPainter& p, const QRectF& band, const TFlowMap& m, qreal ratio) {
     p.drawText(QRectF(q.x() - 40, q.y() + 4, 80, line), Qt::AlignHCenter | Qt::AlignTop, TickText(x, Step(xt)));
   }
   p.drawText(QRectF(plot.left(), plot.bottom() + line * 1.2, plot.width(), line), Qt::AlignHCenter,
-             QObject::tr("x (cm); roll 1 below, roll 2 above; the dashed line is u = 0"));
+             QObject::tr("x (cm); dashed: u = 0"));
   const auto yt = Ticks(0, f.HMax(), 4);
   for (double y : yt) {
     const QPointF q = toScreen(f.XMin(), y);
@@ -145,7 +145,7 @@ void PaintOne(QPainter& p, const QRectF& band, const TFlowMap& m, qreal ratio) {
     p.drawText(QRectF(bar.right() + 5, yy - line / 2, right, line), Qt::AlignLeft | Qt::AlignVCenter,
                TickText(u, Step(ut)));
   }
-  p.drawText(QRectF(bar.left() - line, plot.bottom() + 2, right + line, line), Qt::AlignLeft | Qt::AlignTop,
+  p.drawText(QRectF(bar.left() - line, plot.top() - line * 1.3, right + line, line), Qt::AlignLeft | Qt::AlignVCenter,
              QObject::tr("u (cm/s)"));
 }
 

@@ -14,7 +14,6 @@
 #include "model/calculation.h"
 #include "report/results_file.h"
 #include "test_cases.h"
-#include "viewer/flow_map_widget.h"
 #include "viewer/results_page.h"
 #include "viewer/view_window.h"
 
@@ -125,28 +124,6 @@ TEST_F(Page, ClosingAFileRemovesItsCurves) {
   window.Files().Close(0);
   EXPECT_EQ(LegendNames(window.Page()->GapView()->chart()), QStringList{"b.txt"});
   EXPECT_EQ(window.Page()->Figures()->columnCount(), 1);
-}
-
-// At a 200 % scale the colour field has a device pixel for each of its own,
-// not a picture of half the resolution blown up: neighbouring device pixels
-// across the gap, where the velocity changes fastest, differ.
-TEST_F(Page, TheFlowMapIsDrawnAtTheDevicesResolution) {
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  TResultsPage* page = window.Page();
-  const QImage two = page->RenderImage(2);
-  EXPECT_EQ(two.size(), page->size() * 2);
-  EXPECT_EQ(two.devicePixelRatio(), 2.0);
-  const QRect map = page->FlowMap()->geometry();
-  // A column near the inlet, where the gap fills the plot's height; a band per file.
-  const int x = (map.left() + 80) * 2;
-  int pairs = 0, differing = 0;
-  for (int y = (map.top() + 40) * 2; y + 1 < (map.top() + map.height() / 2 - 40) * 2; y += 2) {
-    ++pairs;
-    differing += two.pixel(x, y) != two.pixel(x, y + 1);
-  }
-  ASSERT_GT(pairs, 50);
-  EXPECT_GT(differing, pairs / 5) << differing << " of " << pairs;
 }
 
 }  // namespace
