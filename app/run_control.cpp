@@ -28,6 +28,15 @@ TRunState& State() {
 
 }  // namespace
 
+std::string_view CheckInputs(const TCoaterCase& c) {
+  for (double v : {c.R1, c.R2, c.U1, c.U2, c.H0, c.X2, c.Mu})
+    if (!std::isfinite(v)) return MsgInputNotProper;
+  // Reverse running with roll 1 faster than roll 2, and the inlet upstream of the nip.
+  if (c.U2 >= 0 || c.U1 < 0 || c.X2 >= 0) return MsgImproperValue;
+  if (std::fabs(c.U2) >= c.U1) return MsgU1Larger;
+  return {};
+}
+
 bool ReadInputs(const TFieldTexts& fieldTexts, TCoaterCase& c, TRunServices& ui, char mark) {
   double* const fields[] = {&c.R1, &c.R2, &c.U1, &c.U2, &c.H0, &c.X2, &c.Mu};
   for (std::size_t i = 0; i < fieldTexts.size(); ++i) {
@@ -38,13 +47,9 @@ bool ReadInputs(const TFieldTexts& fieldTexts, TCoaterCase& c, TRunServices& ui,
     }
     *fields[i] = *v;
   }
-  // Reverse running with roll 1 faster than roll 2, and the inlet upstream of the nip.
-  if (c.U2 >= 0 || c.U1 < 0 || c.X2 >= 0) {
-    ui.ShowMessageBox(MsgImproperValue);
-    return false;
-  }
-  if (std::fabs(c.U2) >= c.U1) {
-    ui.ShowMessageBox(MsgU1Larger);
+  const std::string_view message = CheckInputs(c);
+  if (!message.empty()) {
+    ui.ShowMessageBox(message);
     return false;
   }
   return true;

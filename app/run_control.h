@@ -32,6 +32,11 @@ inline constexpr std::string_view MsgFileCanNotOpen = "File can not open!";
 inline constexpr std::string_view MsgSplitNotFound = "Film split point can not be found!";
 inline constexpr std::string_view MsgRangeTooLong = "Calculation range is too long!";
 
+// The window's rules for the seven numbers of `c`, in order: the message of the
+// first rule that fails, or an empty text when the case may run. A value that
+// is not a finite number fails like a text that is not one.
+std::string_view CheckInputs(const TCoaterCase& c);
+
 // Converts and checks the seven texts into `c`; shows at most one message.
 // Returns the new value of InputsValid.
 bool ReadInputs(const TFieldTexts& fieldTexts, TCoaterCase& c, TRunServices& ui, char mark);

@@ -1,0 +1,210 @@
+#include "app/sweep.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "app/run_control.h"
+#include "model/calculation.h"
+
+namespace rollcoater {
+
+std::string_view SweepStatusText(TSweepStatus status) {
+  switch (status) {
+    case TSweepStatus::Ok: return "ok";
+    case TSweepStatus::Input: return "input";
+    case TSweepStatus::SplitNotFound: return "split-not-found";
+    case TSweepStatus::RangeTooLong: return "range-too-long";
+    case TSweepStatus::FloatError: return "float-error";
+  }
+  return "";
+}
+
+void RunSweepCase(const TSweepInputs& inputs, TSweepWorkspace& w, TSweepRow& row) {
+  TCoaterCase& c = w.Case;
+  c.R1 = inputs[0];
+  c.R2 = inputs[1];
+  c.U1 = inputs[2];
+  c.U2 = inputs[3];
+  c.H0 = inputs[4];
+  c.X2 = inputs[5];
+  c.Mu = inputs[6];
+  row.Inputs = inputs;
+  row.Status = TSweepStatus::Ok;
+  row.Message.clear();
+  row.Trials = 0;
+  row.N = -1;
+  row.X1 = row.H1 = row.Qr = row.Hr = 0;
+  row.Summary = {};
+
+  if (const std::string_view message = CheckInputs(c); !message.empty()) {
+    row.Status = TSweepStatus::Input;
+    row.Message = message;
+    return;
+  }
+  const TSolutionGrid& g = *w.Grid;
+  const TCalcOutcome outcome = Calculate(c, *w.Grid);
+  row.Trials = outcome.Trials;
+  switch (outcome.Status) {
+    case TCalcStatus::Complete: break;
+    case TCalcStatus::SplitNotFound:
+      row.Status = TSweepStatus::SplitNotFound;
+      row.Message = MsgSplitNotFound;
+      return;
+    case TCalcStatus::RangeTooLong:
+      row.Status = TSweepStatus::RangeTooLong;
+      row.Message = MsgRangeTooLong;
+      return;
+    case TCalcStatus::FloatError:
+      row.Status = TSweepStatus::FloatError;
+      row.Message = outcome.Description;
+      return;
+  }
+  row.N = g.N;
+  row.X1 = g.X1;
+  row.H1 = g.H1;
+  row.Qr = g.Qr;
+  row.Hr = g.Hr;
+  row.Summary = SummarizeGap(c, g);
+}
+
+TSweepRow RunSweepCase(const TSweepInputs& inputs, TSweepWorkspace& w) {
+  TSweepRow row;
+  RunSweepCase(inputs, w, row);
+  return row;
+}
+
+unsigned SweepThreads(unsigned threads) {
+  if (threads > 0) return threads;
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+namespace {
+
+using TRows = std::vector<TSweepRow>;
+
+// Workers take chunks of consecutive cases, calculate them into rows of their
+// own and hand each finished chunk over under the lock; the calling thread
+// delivers the chunks in order. Between two hand-overs a worker writes only to
+// its own workspace and rows. The workers stay at most a few chunks per
+// worker ahead of delivery, so the rows held back stay few.
+class TSweepRunner {
+public:
+  TSweepRunner(const TSweepPlan& plan, const TSweepOptions& options)
+      : plan_(plan), stop_(options.Stop ? *options.Stop : neverStop_), threads_(SweepThreads(options.Threads)) {
+    total_ = plan.CaseCount();
+    const std::uint64_t perWorker = total_ / (std::uint64_t{threads_} * 32);
+    chunkSize_ = std::clamp<std::uint64_t>(perWorker, 1, 64);
+    chunks_ = (total_ + chunkSize_ - 1) / chunkSize_;
+    window_ = std::uint64_t{threads_} * 4;
+  }
+
+  ~TSweepRunner() {
+    {
+      std::lock_guard lock(m_);
+      quit_ = true;
+    }
+    workReady_.notify_all();
+    for (std::thread& t : workers_) t.join();
+  }
+
+  std::uint64_t Run(const TSweepSink& sink, const std::function<void(std::uint64_t)>& progress) {
+    workers_.reserve(threads_);
+    for (unsigned i = 0; i < threads_; ++i) workers_.emplace_back([this] { Work(); });
+    std::uint64_t delivered = 0;
+    while (delivered < total_) {
+      TRows rows;
+      {
+        std::unique_lock lock(m_);
+        rowsReady_.wait_for(lock, std::chrono::milliseconds(100), [&] {
+          return failure_ || Stopped() || finished_.count(next_) != 0;
+        });
+        if (failure_) std::rethrow_exception(failure_);
+        if (Stopped()) break;
+        const auto it = finished_.find(next_);
+        if (it != finished_.end()) {
+          rows = std::move(it->second);
+          finished_.erase(it);
+          ++next_;
+        }
+      }
+      workReady_.notify_all();
+      for (const TSweepRow& row : rows) {
+        if (Stopped()) return delivered;
+        sink(row);
+        ++delivered;
+      }
+      if (progress) progress(delivered);
+    }
+    return delivered;
+  }
+
+private:
+  bool Stopped() const { return stop_.load(std::memory_order_relaxed); }
+
+  void Work() {
+    try {
+      TSweepWorkspace w;  // allocated by this thread, for this thread
+      TRows rows;
+      for (;;) {
+        std::uint64_t chunk = 0;
+        {
+          std::unique_lock lock(m_);
+          workReady_.wait(lock, [&] { return quit_ || claimed_ >= chunks_ || claimed_ < next_ + window_; });
+          if (quit_ || claimed_ >= chunks_) return;
+          chunk = claimed_++;
+        }
+        const std::uint64_t first = chunk * chunkSize_;
+        const std::uint64_t last = std::min(first + chunkSize_, total_);
+        rows.resize(last - first);
+        for (std::uint64_t i = first; i < last; ++i) {
+          if (Stopped()) return;
+          RunSweepCase(plan_.Case(i), w, rows[i - first]);
+        }
+        {
+          std::lock_guard lock(m_);
+          finished_.emplace(chunk, std::move(rows));
+        }
+        rowsReady_.notify_one();
+        rows = TRows();
+      }
+    } catch (...) {
+      {
+        std::lock_guard lock(m_);
+        if (!failure_) failure_ = std::current_exception();
+        quit_ = true;
+      }
+      rowsReady_.notify_one();
+      workReady_.notify_all();
+    }
+  }
+
+  const TSweepPlan& plan_;
+  const std::atomic<bool> neverStop_{false};
+  const std::atomic<bool>& stop_;
+  const unsigned threads_;
+  std::uint64_t total_ = 0, chunkSize_ = 1, chunks_ = 0, window_ = 1;
+
+  std::mutex m_;  // guards everything below
+  std::condition_variable workReady_, rowsReady_;
+  std::uint64_t claimed_ = 0;  // chunks handed to workers
+  std::uint64_t next_ = 0;     // the next chunk to deliver
+  std::map<std::uint64_t, TRows> finished_;
+  bool quit_ = false;
+  std::exception_ptr failure_;
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace
+
+std::uint64_t RunSweep(const TSweepPlan& plan, const TSweepSink& sink, const TSweepOptions& options) {
+  TSweepRunner runner(plan, options);
+  return runner.Run(sink, options.Progress);
+}
+
+}  // namespace rollcoater

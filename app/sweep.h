@@ -1,0 +1,80 @@
+#pragma once
+// A parameter sweep: each case checked and calculated exactly as the
+// command-line tool does it, but without a results file, on several worker
+// threads, the rows handed on in case order.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/sweep_plan.h"
+#include "model/coater_case.h"
+#include "model/gap_summary.h"
+#include "model/solution_grid.h"
+
+namespace rollcoater {
+
+enum class TSweepStatus {
+  Ok,             // complete: every number of the row is set
+  Input,          // the inputs broke a rule; Message is the window's message
+  SplitNotFound,  // Message: "Film split point can not be found!"
+  RangeTooLong,   // Message: "Calculation range is too long!"
+  FloatError,     // Message: what the error was and where
+};
+
+// "ok", "input", "split-not-found", "range-too-long", "float-error".
+std::string_view SweepStatusText(TSweepStatus status);
+
+// The columns of a sweep's table, in the order of the fields below.
+inline constexpr std::array<std::string_view, 23> SweepColumns = {
+    "R1", "R2", "U1", "U2", "H0", "X2", "Mu", "status", "message", "trials", "N", "X1",
+    "H1", "Qr", "Hr", "Q", "Pmax", "xPmax", "Pmin", "xPmin", "F", "Tau1max", "Tau2max"};
+
+// One case of a sweep. Trials and the numbers after it belong to the result
+// only when Status is Ok (Trials also counts the marches of a failed search).
+struct TSweepRow {
+  TSweepInputs Inputs{};
+  TSweepStatus Status = TSweepStatus::Ok;
+  std::string Message;  // empty when Ok
+  int Trials = 0;
+  int N = -1;
+  double X1 = 0, H1 = 0, Qr = 0, Hr = 0;
+  TGapSummary Summary;
+  bool Complete() const { return Status == TSweepStatus::Ok; }
+};
+
+// What one worker owns: its case record and its grid, allocated once.
+struct TSweepWorkspace {
+  TCoaterCase Case;
+  std::unique_ptr<TSolutionGrid> Grid = std::make_unique<TSolutionGrid>();
+};
+
+// Checks and calculates one case into `row` (whose text buffer is reused).
+void RunSweepCase(const TSweepInputs& inputs, TSweepWorkspace& w, TSweepRow& row);
+TSweepRow RunSweepCase(const TSweepInputs& inputs, TSweepWorkspace& w);
+
+// Receives the rows in case order, on the thread that called RunSweep.
+// An exception it throws stops the workers and leaves RunSweep.
+using TSweepSink = std::function<void(const TSweepRow&)>;
+
+struct TSweepOptions {
+  unsigned Threads = 0;  // workers; 0: one per hardware thread
+  // Set from anywhere (a signal handler too) to stop: no row after it is delivered.
+  const std::atomic<bool>* Stop = nullptr;
+  // Rows delivered so far; called on the calling thread after rows and at
+  // least every 0.1 s while it waits for them.
+  std::function<void(std::uint64_t delivered)> Progress;
+};
+
+// Runs every case of `plan` and hands the rows to `sink` in case order, so the
+// rows do not depend on the number of threads. Returns the number of rows
+// delivered: plan.CaseCount() unless stopped.
+std::uint64_t RunSweep(const TSweepPlan& plan, const TSweepSink& sink, const TSweepOptions& options = {});
+
+// The number of workers RunSweep uses for `threads`.
+unsigned SweepThreads(unsigned threads);
+
+}  // namespace rollcoater

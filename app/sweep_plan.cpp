@@ -1,0 +1,168 @@
+#include "app/sweep_plan.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "report/number_text.h"
+
+namespace rollcoater {
+namespace {
+
+using L = long double;
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+double Number(std::string_view text) {
+  const std::optional<double> v = ParseNumber(text, '.');
+  if (!v) throw TSweepUsageError(Quoted(text) + " is not a number");
+  return *v;
+}
+
+void CheckFinite(double v) {
+  if (!std::isfinite(v)) throw TSweepUsageError("a value beyond the range of a double");
+}
+
+void CheckSize(long double n) {
+  if (!(n <= L(MaxSweepCases))) throw TSweepUsageError("more than 100000000 values");
+}
+
+std::vector<double> List(std::string_view spec) {
+  std::vector<double> values;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = spec.find(',', start);
+    values.push_back(Number(spec.substr(start, comma - start)));
+    if (comma == std::string_view::npos) return values;
+    start = comma + 1;
+  }
+}
+
+std::uint64_t Count(std::string_view text) {
+  std::uint64_t count = 0;
+  const char* const end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, count);
+  if (text.empty() || ec != std::errc() || ptr != end)
+    throw TSweepUsageError("COUNT " + Quoted(text) + " is not a whole number");
+  return count;
+}
+
+}  // namespace
+
+TSweepValues::TSweepValues(std::vector<double> list) : list_(std::move(list)), size_(list_.size()) {}
+
+TSweepValues TSweepValues::Stepped(double start, double stop, double step) {
+  if (step == 0) throw TSweepUsageError("STEP must not be 0");
+  TSweepValues v;
+  v.kind_ = TKind::Step;
+  v.start_ = start;
+  v.stop_ = stop;
+  v.step_ = step;
+  // 0:1:0.1 must end at 1 although ten times the double 0.1 lies above it.
+  const L tolerance = std::fabs(L(step)) * 1e-9L;
+  const L last = step > 0 ? L(stop) + tolerance : L(stop) - tolerance;
+  auto passed = [&](std::uint64_t i) {
+    const L x = L(start) + L(i) * step;
+    return step > 0 ? x > last : x < last;
+  };
+  const L steps = (last - start) / step;
+  if (steps < 0) throw TSweepUsageError("START lies beyond STOP in the direction of STEP");
+  CheckSize(steps);
+  // The values grow monotonically with i: start from the quotient and settle
+  // the count by the test itself, so that it is exactly the loop's count.
+  std::uint64_t n = static_cast<std::uint64_t>(steps) + 1;
+  while (n > 1 && passed(n - 1)) --n;
+  while (!passed(n)) ++n;
+  CheckSize(L(n));
+  v.size_ = n;
+  CheckFinite(v[0]);
+  CheckFinite(v[n - 1]);
+  return v;
+}
+
+TSweepValues TSweepValues::Counted(double start, double stop, std::uint64_t count) {
+  if (count < 2) throw TSweepUsageError("COUNT must be at least 2");
+  CheckSize(L(count));
+  TSweepValues v;
+  v.kind_ = TKind::Count;
+  v.start_ = start;
+  v.stop_ = stop;
+  v.size_ = count;
+  return v;
+}
+
+double TSweepValues::operator[](std::uint64_t i) const {
+  switch (kind_) {
+    case TKind::List: return list_[i];
+    case TKind::Step: return static_cast<double>(L(start_) + L(i) * step_);
+    case TKind::Count:
+      if (i + 1 == size_) return stop_;
+      return static_cast<double>(L(start_) + L(i) * (L(stop_) - start_) / L(size_ - 1));
+  }
+  return 0;
+}
+
+TSweepValues ParseSweepSpec(std::string_view spec) {
+  const std::size_t colon = spec.find(':');
+  if (colon == std::string_view::npos) return List(spec);
+  if (spec.find(',') != std::string_view::npos)
+    throw TSweepUsageError("a range and a list cannot be mixed");
+  const double start = Number(spec.substr(0, colon));
+  const std::string_view rest = spec.substr(colon + 1);
+  if (const std::size_t colon2 = rest.find(':'); colon2 != std::string_view::npos)
+    return TSweepValues::Stepped(start, Number(rest.substr(0, colon2)), Number(rest.substr(colon2 + 1)));
+  if (const std::size_t slash = rest.find('/'); slash != std::string_view::npos)
+    return TSweepValues::Counted(start, Number(rest.substr(0, slash)), Count(rest.substr(slash + 1)));
+  throw TSweepUsageError("a range needs START:STOP:STEP or START:STOP/COUNT");
+}
+
+int SweepNameIndex(std::string_view name) {
+  for (std::size_t i = 0; i < SweepNames.size(); ++i)
+    if (SweepNames[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+TSweepPlan::TSweepPlan() {
+  for (std::size_t i = 0; i < values_.size(); ++i) values_[i] = std::vector<double>{SweepDefaults[i]};
+}
+
+int TSweepPlan::CheckName(std::string_view name) const {
+  const int i = SweepNameIndex(name);
+  if (i < 0) throw TSweepUsageError("unknown name " + Quoted(name) + " (R1 R2 U1 U2 H0 X2 Mu)");
+  if (given_[i]) throw TSweepUsageError(std::string(name) + " given twice");
+  return i;
+}
+
+void TSweepPlan::Set(std::string_view name, TSweepValues values) {
+  const int i = CheckName(name);
+  if (values.size() == 0) throw TSweepUsageError(std::string(name) + " has no values");
+  const std::uint64_t others = count_ / values_[i].size();
+  if (values.size() > MaxSweepCases || others * values.size() > MaxSweepCases)
+    throw TSweepUsageError("more than 100000000 cases");
+  given_[i] = true;
+  values_[i] = std::move(values);
+  count_ = others * values_[i].size();
+}
+
+void TSweepPlan::SetFromArgument(std::string_view argument) {
+  try {
+    const std::size_t eq = argument.find('=');
+    if (eq == std::string_view::npos) throw TSweepUsageError("not NAME=SPEC");
+    CheckName(argument.substr(0, eq));
+    Set(argument.substr(0, eq), ParseSweepSpec(argument.substr(eq + 1)));
+  } catch (const TSweepUsageError& e) {
+    throw TSweepUsageError(Quoted(argument) + ": " + e.what());
+  }
+}
+
+TSweepInputs TSweepPlan::Case(std::uint64_t i) const {
+  TSweepInputs in{};
+  for (std::size_t k = values_.size(); k-- > 0;) {
+    const std::uint64_t n = values_[k].size();
+    in[k] = values_[k][i % n];
+    i /= n;
+  }
+  return in;
+}
+
+}  // namespace rollcoater

@@ -1,0 +1,77 @@
+#pragma once
+// The cases of a parameter sweep: a list of values for each of the seven
+// inputs, read from NAME=SPEC texts, and the cartesian product of the lists.
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "model/run_error.h"
+
+namespace rollcoater {
+
+// The seven inputs of one case, in the order R1, R2, U1, U2, H0, X2, Mu.
+using TSweepInputs = std::array<double, 7>;
+inline constexpr std::array<std::string_view, 7> SweepNames = {"R1", "R2", "U1", "U2", "H0", "X2", "Mu"};
+// The initial texts of the window's fields, for the inputs a sweep does not vary.
+inline constexpr TSweepInputs SweepDefaults = {10.0, 5.0, 50.0, -10.0, 0.25, -4.0, 0.05};
+inline constexpr std::uint64_t MaxSweepCases = 100'000'000;
+
+// A name, SPEC or case count a sweep cannot take; the text says which and why.
+class TSweepUsageError : public TRunError {
+public:
+  using TRunError::TRunError;
+};
+
+// The values of one input, in order: a list, or a range whose values are
+// worked out when asked for (a range may hold up to MaxSweepCases values).
+class TSweepValues {
+public:
+  TSweepValues() = default;                 // no values
+  TSweepValues(std::vector<double> list);   // NOLINT: a list is the common form
+  // START + i STEP, evaluated in extended precision and stored as a double,
+  // for i = 0, 1, ... while it has not passed STOP by more than |STEP| 1e-9.
+  static TSweepValues Stepped(double start, double stop, double step);
+  // COUNT >= 2 values START + i (STOP - START) / (COUNT - 1), both ends exactly.
+  static TSweepValues Counted(double start, double stop, std::uint64_t count);
+
+  std::uint64_t size() const { return size_; }
+  double operator[](std::uint64_t i) const;
+
+private:
+  enum class TKind { List, Step, Count };
+  TKind kind_ = TKind::List;
+  std::vector<double> list_;
+  double start_ = 0, stop_ = 0, step_ = 0;
+  std::uint64_t size_ = 0;
+};
+
+// The values of one SPEC: "V", "V1,V2,...", "START:STOP:STEP" or
+// "START:STOP/COUNT". Numbers are read as the window reads them, always with
+// "." as the decimal mark. Throws TSweepUsageError for a bad SPEC, no values
+// or more than MaxSweepCases values.
+TSweepValues ParseSweepSpec(std::string_view spec);
+
+class TSweepPlan {
+public:
+  TSweepPlan();  // one case: every input at its default
+
+  // Gives input NAME its values. Throws TSweepUsageError for an unknown name,
+  // a name given before, no values or more than MaxSweepCases cases in all.
+  void Set(std::string_view name, TSweepValues values);
+  // "NAME=SPEC"; the error text names the argument.
+  void SetFromArgument(std::string_view argument);
+
+  const TSweepValues& Values(int input) const { return values_[input]; }
+  std::uint64_t CaseCount() const { return count_; }
+  // Case i < CaseCount() of the product: Mu varies fastest, R1 slowest.
+  TSweepInputs Case(std::uint64_t i) const;
+
+private:
+  int CheckName(std::string_view name) const;  // the input's position
+  std::array<TSweepValues, 7> values_;
+  std::array<bool, 7> given_{};
+  std::uint64_t count_ = 1;
+};
+
+}  // namespace rollcoater

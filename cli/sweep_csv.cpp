@@ -1,0 +1,71 @@
+#include "cli/sweep_csv.h"
+
+#include <charconv>
+
+namespace rollcoater {
+
+std::string SweepCsvHeader() {
+  std::string out;
+  for (const std::string_view column : SweepColumns) {
+    if (!out.empty()) out += ',';
+    out += column;
+  }
+  out += '\n';
+  return out;
+}
+
+void AppendCsvText(std::string& out, std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += text;
+    return;
+  }
+  out += '"';
+  for (const char ch : text) {
+    if (ch == '"') out += '"';
+    out += ch;
+  }
+  out += '"';
+}
+
+void AppendCsvNumber(std::string& out, double v) {
+  char buf[32];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, res.ptr);
+}
+
+namespace {
+
+void AppendCsvInteger(std::string& out, int n) {
+  char buf[16];
+  const auto res = std::to_chars(buf, buf + sizeof buf, n);
+  out.append(buf, res.ptr);
+}
+
+}  // namespace
+
+void AppendCsvRow(std::string& out, const TSweepRow& row) {
+  for (const double v : row.Inputs) {
+    AppendCsvNumber(out, v);
+    out += ',';
+  }
+  out += SweepStatusText(row.Status);
+  out += ',';
+  AppendCsvText(out, row.Message);
+  if (!row.Complete()) {
+    out += ",,,,,,,,,,,,,,\n";  // the 14 result columns
+    return;
+  }
+  out += ',';
+  AppendCsvInteger(out, row.Trials);
+  out += ',';
+  AppendCsvInteger(out, row.N);
+  const TGapSummary& s = row.Summary;
+  for (const double v : {row.X1, row.H1, row.Qr, row.Hr, s.Q, s.Pmax, s.xPmax, s.Pmin, s.xPmin, s.F,
+                         s.Tau1max, s.Tau2max}) {
+    out += ',';
+    AppendCsvNumber(out, v);
+  }
+  out += '\n';
+}
+
+}  // namespace rollcoater

@@ -1,0 +1,253 @@
+#include "cli/sweep_main.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <string_view>
+
+#include "app/sweep.h"
+#include "cli/sweep_csv.h"
+#include "model/run_error.h"
+
+namespace rollcoater {
+namespace {
+
+constexpr std::string_view Usage =
+    "usage: rollcoater-sweep [NAME=SPEC ...] [-o FILE] [-j N] [--quiet]\n"
+    "\n"
+    "Runs every combination of the given input values as rollcoater-cli runs one\n"
+    "case (without a results file) and writes one CSV row per case.\n"
+    "  NAME      R1 R2 U1 U2 H0 X2 Mu; a name not given keeps the window's value\n"
+    "            (10.0, 5.0, 50.0, -10.0, 0.25, -4.0, 0.05)\n"
+    "  SPEC      V  or  V1,V2,...  or  START:STOP:STEP  or  START:STOP/COUNT\n"
+    "            (numbers always with \".\" as the decimal mark)\n"
+    "  -o FILE   write the CSV to FILE instead of standard output\n"
+    "  -j N      worker threads (default: one per hardware thread)\n"
+    "  --quiet   no progress line on the terminal\n"
+    "The cases run in the order R1, R2, U1, U2, H0, X2, Mu with Mu varying fastest,\n"
+    "at most 100000000 of them; the rows come out in that order.\n"
+    "Example: rollcoater-sweep X2=-8:-1:0.5 U2=-5,-10,-20 -o window.csv\n"
+    "Exit status: 0 every row written, 2 usage, 3 the output cannot be written,\n"
+    "130 stopped by Ctrl+C.\n";
+
+constexpr unsigned MaxThreads = 1024;
+
+std::atomic<bool> Interrupted{false};
+
+extern "C" void OnInterrupt(int) { Interrupted.store(true); }
+
+void AppendInteger(std::string& out, std::uint64_t n) {
+  char buf[24];
+  const auto res = std::to_chars(buf, buf + sizeof buf, n);
+  out.append(buf, res.ptr);
+}
+
+// Everything goes out through write(2), so that each failure is seen; a
+// signal that interrupts a write does not cut a row.
+void WriteAll(int fd, std::string_view text, const std::string& name) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw TWriteError("cannot write " + name + ": " + std::strerror(errno));
+    }
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// Whole rows, written when a good block has gathered.
+class TCsvOutput {
+public:
+  explicit TCsvOutput(const std::string& file) : name_(file.empty() ? "standard output" : file) {
+    if (file.empty()) return;
+    fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) throw TWriteError("cannot create " + file + ": " + std::strerror(errno));
+  }
+  ~TCsvOutput() {
+    if (fd_ != STDOUT_FILENO) ::close(fd_);
+  }
+  TCsvOutput(const TCsvOutput&) = delete;
+  TCsvOutput& operator=(const TCsvOutput&) = delete;
+
+  std::string& Buffer() { return buffer_; }
+  void RowDone() {
+    if (buffer_.size() >= 1 << 16) Flush();
+  }
+  void Flush() {
+    WriteAll(fd_, buffer_, name_);
+    buffer_.clear();
+  }
+  void Close() {
+    Flush();
+    if (fd_ == STDOUT_FILENO) return;
+    const int fd = fd_;
+    fd_ = STDOUT_FILENO;
+    if (::close(fd) != 0) throw TWriteError("cannot write " + name_ + ": " + std::strerror(errno));
+  }
+
+private:
+  std::string name_;
+  int fd_ = STDOUT_FILENO;
+  std::string buffer_;
+};
+
+// "1234/10000 cases, 5678 cases/s, 0:02 left" on stderr, a few times a second.
+class TProgressLine {
+public:
+  TProgressLine(bool shown, std::uint64_t total) : shown_(shown), total_(total) {}
+  void Update(std::uint64_t done) {
+    if (!shown_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastDrawn_ < std::chrono::milliseconds(250)) return;
+    lastDrawn_ = now;
+    const double seconds = std::chrono::duration<double>(now - start_).count();
+    std::string line = "\r";
+    AppendInteger(line, done);
+    line += '/';
+    AppendInteger(line, total_);
+    line += " cases";
+    if (done > 0 && seconds > 0) {
+      const double rate = static_cast<double>(done) / seconds;
+      const auto left = static_cast<std::uint64_t>(static_cast<double>(total_ - done) / rate + 0.5);
+      line += ", ";
+      AppendInteger(line, static_cast<std::uint64_t>(rate + 0.5));
+      line += " cases/s, ";
+      AppendInteger(line, left / 60);
+      line += left % 60 < 10 ? ":0" : ":";
+      AppendInteger(line, left % 60);
+      line += " left";
+    }
+    line += "\x1b[K";
+    Write(line);
+    drawn_ = true;
+  }
+  void Clear() {
+    if (drawn_) Write("\r\x1b[K");
+    drawn_ = false;
+  }
+
+private:
+  static void Write(std::string_view text) {
+    try {
+      WriteAll(STDERR_FILENO, text, "standard error");
+    } catch (const TWriteError&) {
+      // The progress line is a courtesy; the rows are what counts.
+    }
+  }
+  bool shown_;
+  bool drawn_ = false;
+  std::uint64_t total_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point lastDrawn_ = start_;
+};
+
+unsigned ThreadCount(std::string_view text) {
+  unsigned n = 0;
+  const char* const end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, n);
+  if (text.empty() || ec != std::errc() || ptr != end || n < 1 || n > MaxThreads)
+    throw TSweepUsageError("-j '" + std::string(text) + "': the number of threads must be from 1 to 1024");
+  return n;
+}
+
+void WriteError(std::string_view text) {
+  try {
+    WriteAll(STDERR_FILENO, text, "standard error");
+  } catch (const TWriteError&) {
+    // Nowhere left to tell it; the exit status still does.
+  }
+}
+
+}  // namespace
+
+TSweepArguments ParseSweepArguments(const std::vector<std::string>& args) {
+  TSweepArguments a;
+  bool outputGiven = false, threadsGiven = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    auto value = [&](std::string_view option) -> std::string {
+      if (arg.size() > option.size()) return std::string(arg.substr(option.size()));  // -jN, -oFILE
+      if (i + 1 >= args.size()) throw TSweepUsageError(std::string(option) + " needs a value");
+      return args[++i];
+    };
+    if (arg == "--help") {
+      a.Help = true;
+    } else if (arg == "--quiet") {
+      a.Quiet = true;
+    } else if (arg.starts_with("-o")) {
+      if (outputGiven) throw TSweepUsageError("-o given twice");
+      outputGiven = true;
+      a.Output = value("-o");
+      if (a.Output.empty()) throw TSweepUsageError("-o needs a file name");
+    } else if (arg.starts_with("-j")) {
+      if (threadsGiven) throw TSweepUsageError("-j given twice");
+      threadsGiven = true;
+      a.Threads = ThreadCount(value("-j"));
+    } else if (arg.find('=') != std::string_view::npos) {
+      a.Plan.SetFromArgument(arg);
+    } else {
+      throw TSweepUsageError("'" + std::string(arg) + "': neither NAME=SPEC nor an option");
+    }
+  }
+  return a;
+}
+
+int SweepMain(int argc, const char* const* argv) {
+  TSweepArguments a;
+  try {
+    a = ParseSweepArguments(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const TSweepUsageError& e) {
+    WriteError(std::string("rollcoater-sweep: ") + e.what() + "\n" + std::string(Usage.substr(0, Usage.find('\n') + 1)) +
+               "Try 'rollcoater-sweep --help' for more.\n");
+    return 2;
+  }
+  std::signal(SIGPIPE, SIG_IGN);  // a closed pipe shows as a failed write
+  if (a.Help) {
+    try {
+      WriteAll(STDOUT_FILENO, Usage, "standard output");
+    } catch (const TWriteError& e) {
+      WriteError(std::string("error: ") + e.what() + "\n");
+      return 3;
+    }
+    return 0;
+  }
+
+  // Ctrl+C asks the workers to stop; a second one ends the program at once.
+  struct sigaction onInterrupt {};
+  onInterrupt.sa_handler = OnInterrupt;
+  onInterrupt.sa_flags = SA_RESTART | SA_RESETHAND;
+  sigemptyset(&onInterrupt.sa_mask);
+  sigaction(SIGINT, &onInterrupt, nullptr);
+
+  TProgressLine progress(!a.Quiet && ::isatty(STDERR_FILENO) == 1, a.Plan.CaseCount());
+  try {
+    TCsvOutput out(a.Output);
+    out.Buffer() = SweepCsvHeader();
+    TSweepOptions options;
+    options.Threads = a.Threads;
+    options.Stop = &Interrupted;
+    options.Progress = [&](std::uint64_t done) { progress.Update(done); };
+    RunSweep(
+        a.Plan,
+        [&](const TSweepRow& row) {
+          AppendCsvRow(out.Buffer(), row);
+          out.RowDone();
+        },
+        options);
+    out.Close();
+  } catch (const TRunError& e) {
+    progress.Clear();
+    WriteError(std::string("error: ") + e.what() + "\n");
+    return 3;
+  }
+  progress.Clear();
+  return Interrupted.load() ? 130 : 0;
+}
+
+}  // namespace rollcoater
