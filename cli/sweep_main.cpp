@@ -200,8 +200,10 @@ TSweepArguments ParseSweepArguments(const std::vector<std::string>& args) {
 
 int SweepMain(int argc, const char* const* argv) {
   TSweepArguments a;
+  for (int i = 1; i < argc; ++i) a.Help = a.Help || std::string_view(argv[i]) == "--help";
   try {
-    a = ParseSweepArguments(std::vector<std::string>(argv + 1, argv + argc));
+    if (!a.Help) 
+a = ParseSweepArguments(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const TSweepUsageError& e) {
     WriteError(std::string("rollcoater-sweep: ") + e.what() + "\n" + std::string(Usage.substr(0, Usage.find('\n') + 1)) +
                "Try 'rollcoater-sweep --help' for more.\n");

@@ -1,0 +1,426 @@
+// The sweep engine: SPECs and their values, the order of the cases, one case
+// as the command-line tool runs it, the ordered parallel runner, CSV rows.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/run_control.h"
+#include "app/sweep.h"
+#include "cli/sweep_csv.h"
+#include "cli/sweep_main.h"
+#include "model/gap_summary.h"
+#include "report/decimal_mark.h"
+#include "test_cases.h"
+
+namespace rollcoater {
+namespace {
+
+std::vector<double> Values(const TSweepValues& v) {
+  std::vector<double> out;
+  for (std::uint64_t i = 0; i < v.size(); ++i) out.push_back(v[i]);
+  return out;
+}
+
+TEST(ParseSweepSpec, ValuesInOrder) {
+  struct Row {
+    const char* spec;
+    std::vector<double> values;
+  } rows[] = {
+      {"5", {5}},
+      {" -4.0 ", {-4}},
+      {"1e-3", {0.001}},
+      {"-5,-10,-20", {-5, -10, -20}},
+      {"3,1,3", {3, 1, 3}},  // a list keeps its order and repeats
+      {"0:1:0.25", {0, 0.25, 0.5, 0.75, 1}},
+      {"-8:-1:3", {-8, -5, -2}},  // STEP does not divide the range: STOP is not reached
+      {"0:1:0.3", {0, 0.3, 0.6, 0.8999999999999999}},
+      {"1:0:-0.25", {1, 0.75, 0.5, 0.25, 0}},
+      {"-1:-8:-3", {-1, -4, -7}},
+      {"2:2:1", {2}},
+      {"2:2:-1", {2}},
+      {"0:1/5", {0, 0.25, 0.5, 0.75, 1}},
+      {"-2:-8/4", {-2, -4, -6, -8}},
+      {"1:0/2", {1, 0}},
+      {"3:3/3", {3, 3, 3}},
+  };
+  for (const Row& r : rows) EXPECT_EQ(Values(ParseSweepSpec(r.spec)), r.values) << r.spec;
+}
+
+TEST(ParseSweepSpec, StepsAreMultipliedNotAdded) {
+  // Ten additions of the double 0.1 end below 1 and 1e-9 |STEP| beyond the
+  // exact 1 is still "not past STOP": the last value is exactly 1.
+  const std::vector<double> v = Values(ParseSweepSpec("0:1:0.1"));
+  ASSERT_EQ(v.size(), 11u);
+  EXPECT_EQ(v.back(), 1.0);
+  for (std::size_t i = 0; i < v.size(); ++i) EXPECT_NEAR(v[i], 0.1 * double(i), 1e-15) << i;
+  // A STOP a little beyond the last step is not a value of its own.
+  EXPECT_EQ(ParseSweepSpec("0:1.0000000001:0.5").size(), 3u);
+  EXPECT_EQ(ParseSweepSpec("0:0.9999999999:0.5").size(), 3u);  // within 1e-9 |STEP|
+  EXPECT_EQ(ParseSweepSpec("0:0.999999:0.5").size(), 2u);
+}
+
+TEST(ParseSweepSpec, CountFormEndsExactlyAtStop) {
+  const std::vector<double> v = Values(ParseSweepSpec("0.1:0.7/7"));
+  ASSERT_EQ(v.size(), 7u);
+  EXPECT_EQ(v.front(), 0.1);
+  EXPECT_EQ(v.back(), 0.7);
+  for (std::size_t i = 0; i < v.size(); ++i) EXPECT_NEAR(v[i], 0.1 + 0.1 * double(i), 1e-15) << i;
+  const TSweepValues big = ParseSweepSpec("-2:-8/100000000");  // the largest range, not stored as a list
+  EXPECT_EQ(big.size(), 100000000u);
+  EXPECT_EQ(big[99999999], -8);
+  EXPECT_NEAR(big[50000000], -5, 1e-7);
+}
+
+TEST(ParseSweepSpec, BadSpecsSayWhy) {
+  struct Row {
+    const char* spec;
+    const char* why;
+  } rows[] = {
+      {"", "'' is not a number"},
+      {"abc", "'abc' is not a number"},
+      {"1,,2", "'' is not a number"},
+      {"1,", "'' is not a number"},
+      {"0,5;", "'5;' is not a number"},
+      {"1e400", "'1e400' is not a number"},
+      {"0:1", "START:STOP:STEP or START:STOP/COUNT"},
+      {"0:1:0", "STEP must not be 0"},
+      {"0:1:-0.5", "START lies beyond STOP"},
+      {"1:0:0.5", "START lies beyond STOP"},
+      {"0:1:x", "'x' is not a number"},
+      {"1:2:3:4", "'3:4' is not a number"},
+      {"1,2:3", "a range and a list cannot be mixed"},
+      {"0:1:1e-9", "more than 100000000 values"},
+      {"0:1/1", "COUNT must be at least 2"},
+      {"0:1/0", "COUNT must be at least 2"},
+      {"0:1/-3", "COUNT '-3' is not a whole number"},
+      {"0:1/2.5", "COUNT '2.5' is not a whole number"},
+      {"0:1/", "COUNT '' is not a whole number"},
+      {"1:2/3/4", "COUNT '3/4' is not a whole number"},
+      {"0:1/100000001", "more than 100000000 values"},
+      {"0:1/99999999999999999999", "is not a whole number"},
+      // The second value lies within 1e-9 STEP of the largest double but rounds to infinity.
+      {"7.976931349623157e307:1.7976931348623157e308:1e308", "beyond the range of a double"},
+  };
+  for (const Row& r : rows) {
+    try {
+      ParseSweepSpec(r.spec);
+      ADD_FAILURE() << r.spec << ": accepted";
+    } catch (const TSweepUsageError& e) {
+      EXPECT_NE(std::string(e.what()).find(r.why), std::string::npos) << r.spec << ": " << e.what();
+    }
+  }
+}
+
+TEST(SweepPlan, BadArgumentsNameThemselves) {
+  struct Row {
+    std::vector<const char*> args;
+    const char* error;
+  } rows[] = {
+      {{"x2=1"}, "'x2=1': unknown name 'x2'"},
+      {{"MU=1"}, "'MU=1': unknown name 'MU'"},
+      {{"=1"}, "'=1': unknown name ''"},
+      {{"X2"}, "'X2': not NAME=SPEC"},
+      {{"X2=-1", "X2=-2"}, "'X2=-2': X2 given twice"},
+      {{"X2=-1", "X2=bad"}, "'X2=bad': X2 given twice"},
+      {{"Mu=0:1:0"}, "'Mu=0:1:0': STEP must not be 0"},
+      {{"R1=1:2/10000", "R2=1:2/10000", "H0=0.1,0.2"}, "'H0=0.1,0.2': more than 100000000 cases"},
+  };
+  for (const Row& r : rows) {
+    TSweepPlan plan;
+    try {
+      for (const char* a : r.args) plan.SetFromArgument(a);
+      ADD_FAILURE() << r.error << ": accepted";
+    } catch (const TSweepUsageError& e) {
+      EXPECT_EQ(std::string(e.what()).substr(0, std::string(r.error).size()), r.error) << e.what();
+    }
+  }
+  TSweepPlan plan;  // exactly the limit is allowed
+  plan.SetFromArgument("R1=1:2/10000");
+  plan.SetFromArgument("R2=1:2/10000");
+  EXPECT_EQ(plan.CaseCount(), MaxSweepCases);
+}
+
+TEST(SweepPlan, CasesRunWithMuFastestAndDefaultsElsewhere) {
+  TSweepPlan plan;
+  EXPECT_EQ(plan.CaseCount(), 1u);
+  EXPECT_EQ(plan.Case(0), SweepDefaults);
+  plan.SetFromArgument("Mu=0.1,0.2");
+  plan.SetFromArgument("R1=1,2");
+  plan.SetFromArgument("X2=-1:-3:-1");
+  ASSERT_EQ(plan.CaseCount(), 12u);
+  std::uint64_t i = 0;
+  for (double R1 : {1, 2})
+    for (double X2 : {-1, -2, -3})
+      for (double Mu : {0.1, 0.2}) {
+        const TSweepInputs expected = {R1, 5.0, 50.0, -10.0, 0.25, X2, Mu};
+        EXPECT_EQ(plan.Case(i), expected) << i;
+        ++i;
+      }
+}
+
+// Cases the model's tests know, one for each outcome of a sweep row.
+struct TStatusRow {
+  TSweepInputs in;
+  TSweepStatus status;
+  std::string message;  // or a part of it for floating-point errors
+};
+
+std::vector<TStatusRow> StatusRows() {
+  const TSweepInputs d = SweepDefaults;
+  auto with = [&](std::initializer_list<std::pair<int, double>> changes) {
+    TSweepInputs in = d;
+    for (auto [i, v] : changes) in[i] = v;
+    return in;
+  };
+  enum { R1, R2, U1, U2, H0, X2, Mu };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  return {
+      {d, TSweepStatus::Ok, ""},
+      {with({{X2, -1.0}}), TSweepStatus::Ok, ""},
+      {with({{U2, 0.0}}), TSweepStatus::Input, std::string(MsgImproperValue)},
+      {with({{U2, -0.0}}), TSweepStatus::Input, std::string(MsgImproperValue)},
+      {with({{U1, -1.0}}), TSweepStatus::Input, std::string(MsgImproperValue)},
+      {with({{X2, 0.0}}), TSweepStatus::Input, std::string(MsgImproperValue)},
+      {with({{U2, 5.0}, {X2, 3.0}}), TSweepStatus::Input, std::string(MsgImproperValue)},
+      {with({{U1, 10.0}}), TSweepStatus::Input, std::string(MsgU1Larger)},
+      {with({{U1, 0.0}}), TSweepStatus::Input, std::string(MsgU1Larger)},
+      {with({{Mu, nan}}), TSweepStatus::Input, std::string(MsgInputNotProper)},
+      {with({{X2, -0.001}}), TSweepStatus::SplitNotFound, std::string(MsgSplitNotFound)},
+      {with({{X2, -0.017}}), TSweepStatus::SplitNotFound, std::string(MsgSplitNotFound)},
+      {with({{R1, 100.0}, {R2, 100.0}, {X2, -65.0}}), TSweepStatus::RangeTooLong, std::string(MsgRangeTooLong)},
+      {with({{X2, -6.0}}), TSweepStatus::FloatError, "x = -5.01 cm"},
+      {with({{R2, 0.5}, {X2, -0.4}}), TSweepStatus::FloatError, "x = 0.60 cm"},
+  };
+}
+
+TEST(RunSweepCase, EachOutcomeWithItsMessage) {
+  TSweepWorkspace w;
+  for (const TStatusRow& r : StatusRows()) {
+    const TSweepRow row = RunSweepCase(r.in, w);
+    const std::string label = std::string(SweepStatusText(r.status)) + " " + r.message;
+    EXPECT_EQ(std::memcmp(row.Inputs.data(), r.in.data(), sizeof r.in), 0) << label;  // NaN too
+    EXPECT_EQ(row.Status, r.status) << label;
+    if (r.status == TSweepStatus::FloatError) {
+      EXPECT_NE(row.Message.find(r.message), std::string::npos) << row.Message;
+    } else {
+      EXPECT_EQ(row.Message, r.message) << label;
+    }
+    EXPECT_EQ(row.Complete(), row.N >= 1) << label;
+  }
+}
+
+TEST(RunSweepCase, AReusedWorkspaceGivesWhatAFreshOneGives) {
+  // A worker runs many cases on one grid; what an earlier case left in it must
+  // not show in a later row.
+  const std::vector<TStatusRow> rows = StatusRows();
+  TSweepWorkspace shared;
+  std::vector<std::string> reused, fresh;
+  for (int pass = 0; pass < 2; ++pass)
+    for (const TStatusRow& r : rows) {
+      std::string text;
+      AppendCsvRow(text, RunSweepCase(r.in, shared));
+      reused.push_back(text);
+    }
+  for (int pass = 0; pass < 2; ++pass)
+    for (const TStatusRow& r : rows) {
+      TSweepWorkspace w;
+      std::string text;
+      AppendCsvRow(text, RunSweepCase(r.in, w));
+      fresh.push_back(text);
+    }
+  EXPECT_EQ(reused, fresh);
+}
+
+// Accepts every message; the command-line tool's messages are checked above.
+class TQuiet final : public TRunServices {
+public:
+  void ShowMessageBox(std::string_view) override {}
+  void ShowFinishDialog() override {}
+  void RefreshFileList() override {}
+};
+
+TEST(RunSweepCase, CompleteRowsEqualTheCommandLineRun) {
+  // The command-line tool is RunCase on the texts of its arguments; a sweep
+  // given the same texts must compute bit for bit the same numbers.
+  const auto dir = std::filesystem::temp_directory_path() / ("rollcoater-sweep-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "result.txt").string();
+  SetDecimalMark('.');
+  const TFieldTexts cases[] = {
+      {"10.0", "5.0", "50.0", "-10.0", "0.25", "-4.0", "0.05"},
+      {"10.0", "5.0", "50.0", "-10.0", "0.25", "-1.0", "0.05"},
+      {"10.0", "5.0", "50.0", "-49", "0.25", "-4.0", "0.05"},
+      {"20", "20", "100", "-1", "0.1", "-10.0", "1.3"},
+      {"50", "50", "50.0", "-10.0", "0.25", "-40", "0.05"},
+      {"7.3", "4.1", "33.3", "-0.7", "0.017", "-2.22", "0.003"},
+  };
+  TSweepWorkspace w;
+  TQuiet ui;
+  for (const TFieldTexts& texts : cases) {
+    TSweepPlan plan;
+    for (std::size_t i = 0; i < texts.size(); ++i) plan.SetFromArgument(std::string(SweepNames[i]) + "=" + texts[i]);
+    const TSweepRow row = RunSweepCase(plan.Case(0), w);
+    RunCase(texts, file, ui);
+    const TSolutionGrid& g = CurrentGrid();
+    ASSERT_TRUE(row.Complete()) << texts[5] << " " << row.Message;
+    EXPECT_EQ(row.N, g.N) << texts[5];
+    EXPECT_EQ(row.X1, g.X1) << texts[5];
+    EXPECT_EQ(row.H1, g.H1) << texts[5];
+    EXPECT_EQ(row.Qr, g.Qr) << texts[5];
+    EXPECT_EQ(row.Hr, g.Hr) << texts[5];
+    EXPECT_EQ(row.Summary.F, SummarizeGap(CurrentCase(), g).F) << texts[5];
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// A plan that mixes every outcome, with cases of very different cost.
+TSweepPlan MixedPlan() {
+  TSweepPlan plan;
+  plan.SetFromArgument("R2=5,100");
+  plan.SetFromArgument("U2=0,-10,-49");
+  plan.SetFromArgument("X2=-0.001,-0.017,-1,-4,-6,-65");
+  plan.SetFromArgument("Mu=0.05,0.5");
+  return plan;
+}
+
+std::string SweepText(const TSweepPlan& plan, unsigned threads) {
+  std::string text;
+  TSweepOptions options;
+  options.Threads = threads;
+  const std::uint64_t n = RunSweep(plan, [&](const TSweepRow& row) { AppendCsvRow(text, row); }, options);
+  EXPECT_EQ(n, plan.CaseCount());
+  return text;
+}
+
+TEST(RunSweep, RowsComeInCaseOrderWhateverTheThreads) {
+  const TSweepPlan plan = MixedPlan();
+  std::string sequential;
+  TSweepWorkspace w;
+  for (std::uint64_t i = 0; i < plan.CaseCount(); ++i) AppendCsvRow(sequential, RunSweepCase(plan.Case(i), w));
+  for (unsigned threads : {1u, 2u, 3u, 8u}) EXPECT_EQ(SweepText(plan, threads), sequential) << threads;
+  for (const char* status : {",ok,", ",input,", ",split-not-found,", ",range-too-long,", ",float-error,"})
+    EXPECT_NE(sequential.find(status), std::string::npos) << status;
+}
+
+TEST(RunSweep, StopsAtTheFlagWithOnlyWholeRowsDelivered) {
+  TSweepPlan plan;
+  plan.SetFromArgument("X2=-1:-4/2000");
+  std::atomic<bool> stop{false};
+  TSweepOptions options;
+  options.Threads = 2;
+  options.Stop = &stop;
+  std::uint64_t seen = 0;
+  const std::uint64_t delivered = RunSweep(
+      plan,
+      [&](const TSweepRow& row) {
+        EXPECT_EQ(row.Inputs, plan.Case(seen));
+        if (++seen == 50) stop = true;
+      },
+      options);
+  EXPECT_EQ(delivered, 50u);
+  EXPECT_EQ(seen, 50u);
+
+  seen = 0;  // a flag set before the start delivers nothing
+  EXPECT_EQ(RunSweep(plan, [&](const TSweepRow&) { ++seen; }, options), 0u);
+  EXPECT_EQ(seen, 0u);
+}
+
+TEST(RunSweep, ASinkThatFailsEndsTheSweep) {
+  TSweepPlan plan;
+  plan.SetFromArgument("X2=-1:-4/500");
+  TSweepOptions options;
+  options.Threads = 3;
+  std::uint64_t seen = 0;
+  EXPECT_THROW(RunSweep(
+                   plan,
+                   [&](const TSweepRow&) {
+                     if (++seen == 7) throw std::runtime_error("disk full");
+                   },
+                   options),
+               std::runtime_error);
+  EXPECT_EQ(seen, 7u);
+}
+
+TEST(RunSweep, ProgressCountsTheDeliveredRows) {
+  TSweepPlan plan;
+  plan.SetFromArgument("X2=-1:-2/300");
+  std::vector<std::uint64_t> counts;
+  std::uint64_t delivered = 0;
+  TSweepOptions options;
+  options.Threads = 2;
+  options.Progress = [&](std::uint64_t n) {
+    EXPECT_EQ(n, delivered);
+    counts.push_back(n);
+  };
+  RunSweep(plan, [&](const TSweepRow&) { ++delivered; }, options);
+  ASSERT_FALSE(counts.empty());
+  EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+  EXPECT_EQ(counts.back(), 300u);
+}
+
+TEST(SweepCsv, FieldsAndNumbers) {
+  struct Text {
+    const char* in;
+    const char* out;
+  } texts[] = {{"", ""},
+               {"Improper input value !", "Improper input value !"},
+               {"a,b", "\"a,b\""},
+               {"say \"hi\"", "\"say \"\"hi\"\"\""},
+               {"two\nlines", "\"two\nlines\""},
+               {"cr\r", "\"cr\r\""}};
+  for (const Text& t : texts) {
+    std::string out;
+    AppendCsvText(out, t.in);
+    EXPECT_EQ(out, t.out);
+  }
+  struct Number {
+    double v;
+    const char* out;
+  } numbers[] = {{0.1, "0.1"},   {-4, "-4"},       {0, "0"},         {-0.0, "-0"},
+                 {1e-7, "1e-07"}, {1e21, "1e+21"}, {5e-324, "5e-324"}, {0.30000000000000004, "0.30000000000000004"},
+                 {6.314821837579007, "6.314821837579007"}};
+  for (const Number& n : numbers) {
+    std::string out;
+    AppendCsvNumber(out, n.v);
+    EXPECT_EQ(out, n.out);
+  }
+}
+
+TEST(SweepCsv, RowsHaveEveryColumn) {
+  EXPECT_EQ(SweepCsvHeader(),
+            "R1,R2,U1,U2,H0,X2,Mu,status,message,trials,N,X1,H1,Qr,Hr,Q,Pmax,xPmax,Pmin,xPmin,F,Tau1max,Tau2max\n");
+  TSweepWorkspace w;
+  std::string ok, failed;
+  AppendCsvRow(ok, RunSweepCase(SweepDefaults, w));
+  TSweepInputs bad = SweepDefaults;
+  bad[3] = 0;
+  AppendCsvRow(failed, RunSweepCase(bad, w));
+  EXPECT_EQ(ok.substr(0, 44), "10,5,50,-10,0.25,-4,0.05,ok,,5,459,0.5942515");
+  EXPECT_EQ(std::count(ok.begin(), ok.end(), ','), 22);
+  EXPECT_EQ(ok.back(), '\n');
+  EXPECT_EQ(failed, "10,5,50,0,0.25,-4,0.05,input,Improper input value !,,,,,,,,,,,,,,\n");
+}
+
+TEST(SweepArguments, OptionsAndSpecs) {
+  const TSweepArguments a = ParseSweepArguments({"X2=-8:-1:0.5", "-o", "w.csv", "-j", "3", "--quiet", "U2=-5,-10"});
+  EXPECT_EQ(a.Output, "w.csv");
+  EXPECT_EQ(a.Threads, 3u);
+  EXPECT_TRUE(a.Quiet);
+  EXPECT_FALSE(a.Help);
+  EXPECT_EQ(a.Plan.CaseCount(), 30u);
+  const TSweepArguments b = ParseSweepArguments({"-j8", "-oout.csv"});
+  EXPECT_EQ(b.Threads, 8u);
+  EXPECT_EQ(b.Output, "out.csv");
+}
+
+}  // namespace
+}  // namespace rollcoater
