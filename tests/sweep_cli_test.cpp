@@ -1,0 +1,254 @@
+// rollcoater-sweep as a script sees it: exit status, the CSV, stderr, the
+// terminal, a closed pipe, a full disk and Ctrl+C.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/sweep_plan.h"
+#include "test_cases.h"
+
+namespace {
+
+using rollcoater::ReadFile;
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+enum class TStdout { File, ClosedPipe };
+
+[[noreturn]] void ExecSweep(const std::vector<std::string>& args) {
+  std::vector<char*> argv{const_cast<char*>(ROLLCOATER_SWEEP)};
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(ROLLCOATER_SWEEP, argv.data());
+  _exit(127);
+}
+
+int ExitStatus(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class SweepTool : public testing::Test {
+protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("rollcoater-sweep-cli-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Runs the tool in `dir`, no shell in between; stderr always to a file.
+  Outcome Run(const std::vector<std::string>& args, TStdout mode = TStdout::File) {
+    const fs::path out = dir / ".stdout", err = dir / ".stderr";
+    int pipeEnds[2] = {-1, -1};
+    if (mode == TStdout::ClosedPipe) {
+      if (pipe(pipeEnds) != 0) ADD_FAILURE() << "pipe";
+      close(pipeEnds[0]);  // no reader from the start
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(dir.c_str()) != 0) _exit(126);
+      dup2(mode == TStdout::File ? open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) : pipeEnds[1], 1);
+      dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+      ExecSweep(args);
+    }
+    if (mode == TStdout::ClosedPipe) close(pipeEnds[1]);
+    Outcome o{ExitStatus(pid), ReadFile(out), ReadFile(err)};
+    fs::remove(out);
+    fs::remove(err);
+    return o;
+  }
+
+  fs::path dir;
+};
+
+const std::string Header =
+    "R1,R2,U1,U2,H0,X2,Mu,status,message,trials,N,X1,H1,Qr,Hr,Q,Pmax,xPmax,Pmin,xPmin,F,Tau1max,Tau2max\n";
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+TEST_F(SweepTool, HelpAndUsageErrors) {
+  const Outcome help = Run({"X2=bad", "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.substr(0, 24), "usage: rollcoater-sweep ");
+  EXPECT_NE(help.out.find("START:STOP:STEP"), std::string::npos);
+  EXPECT_EQ(help.err, "");
+
+  struct Row {
+    std::vector<std::string> args;
+    std::string named;  // what the message must show
+  } rows[] = {
+      {{"X2=-8:-1:0"}, "'X2=-8:-1:0': STEP must not be 0"},
+      {{"x2=-1"}, "unknown name 'x2'"},
+      {{"X2=-1", "X2=-2"}, "'X2=-2': X2 given twice"},
+      {{"X2=-1", "-o", "w.csv", "U2=-1,,-2"}, "'U2=-1,,-2'"},
+      {{"R1=1:2/10000", "R2=1:2/10000", "U1=50,60"}, "'U1=50,60': more than 100000000 cases"},
+      {{"-j", "0"}, "-j '0'"},
+      {{"-j", "many"}, "-j 'many'"},
+      {{"-j"}, "-j needs a value"},
+      {{"-o"}, "-o needs a value"},
+      {{"--frobnicate"}, "'--frobnicate': neither NAME=SPEC nor an option"},
+      {{"4.0"}, "'4.0': neither NAME=SPEC nor an option"},
+  };
+  for (const Row& r : rows) {
+    const Outcome o = Run(r.args);
+    EXPECT_EQ(o.status, 2) << r.named;
+    EXPECT_EQ(o.out, "") << r.named;
+    EXPECT_EQ(o.err.substr(0, 18), "rollcoater-sweep: ") << o.err;
+    EXPECT_NE(o.err.find(r.named), std::string::npos) << o.err;
+  }
+  EXPECT_FALSE(fs::exists(dir / "w.csv"));  // nothing is created before the arguments are right
+}
+
+TEST_F(SweepTool, WritesTheCsvToAFileOrStdout) {
+  const Outcome toFile = Run({"U2=-5,-10", "-o", "w.csv"});
+  EXPECT_EQ(toFile.status, 0);
+  EXPECT_EQ(toFile.out, "");
+  EXPECT_EQ(toFile.err, "");  // no progress line off a terminal
+  const std::string csv = ReadFile(dir / "w.csv");
+  const std::vector<std::string> lines = Lines(csv);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0] + "\n", Header);
+  EXPECT_EQ(lines[1].substr(0, 30), "10,5,50,-5,0.25,-4,0.05,ok,,5,");
+  EXPECT_EQ(lines[2].substr(0, 31), "10,5,50,-10,0.25,-4,0.05,ok,,5,");
+  EXPECT_EQ(csv.find('\r'), std::string::npos);
+
+  const Outcome toStdout = Run({"U2=-5,-10"});
+  EXPECT_EQ(toStdout.status, 0);
+  EXPECT_EQ(toStdout.out, csv);
+}
+
+TEST_F(SweepTool, OutputIsTheSameForAnyNumberOfThreads) {
+  const std::vector<std::string> plan = {"R2=5,100", "U2=0,-10,-49", "X2=-0.001,-0.017,-0.5,-1,-2,-3,-4,-5,-6,-65", "Mu=0.05,0.5"};
+  std::vector<std::string> args = plan;
+  args.insert(args.end(), {"-j", "1"});
+  const Outcome one = Run(args);
+  args.back() = "8";
+  const Outcome eight = Run(args);
+  EXPECT_EQ(one.status, 0);
+  EXPECT_EQ(eight.status, 0);
+  EXPECT_EQ(Lines(one.out).size(), 1u + 2 * 3 * 10 * 2);
+  EXPECT_EQ(one.out, eight.out);
+  for (const char* status : {",ok,", ",input,", ",split-not-found,", ",range-too-long,", ",float-error,"})
+    EXPECT_NE(one.out.find(status), std::string::npos) << status;
+}
+
+TEST_F(SweepTool, OutputThatCannotBeWrittenIsStatus3) {
+  const Outcome pipe = Run({"U2=-5,-10"}, TStdout::ClosedPipe);
+  EXPECT_EQ(pipe.status, 3);
+  EXPECT_EQ(pipe.err.substr(0, 7), "error: ") << pipe.err;
+  EXPECT_NE(pipe.err.find("standard output"), std::string::npos) << pipe.err;
+
+  const Outcome folder = Run({"-o", "no/such/folder/w.csv"});
+  EXPECT_EQ(folder.status, 3);
+  EXPECT_EQ(folder.err.substr(0, 7), "error: ") << folder.err;
+
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const Outcome full = Run({"-o", "/dev/full"});
+  EXPECT_EQ(full.status, 3);
+  EXPECT_EQ(full.err, "error: cannot write /dev/full: No space left on device\n");
+}
+
+TEST_F(SweepTool, CtrlCLeavesWholeRowsAndStatus130) {
+  const fs::path csv = dir / "long.csv";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(open((dir / ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+    ExecSweep({"X2=-1:-4/1000000", "-j", "2", "-o", csv.string()});
+  }
+  // Wait until rows have been written, then interrupt.
+  const auto start = std::chrono::steady_clock::now();
+  while (!(fs::exists(csv) && fs::file_size(csv) > 0) && std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const auto interrupted = std::chrono::steady_clock::now();
+  kill(pid, SIGINT);
+  EXPECT_EQ(ExitStatus(pid), 130);
+  EXPECT_LT(std::chrono::steady_clock::now() - interrupted, std::chrono::seconds(5));
+  EXPECT_EQ(ReadFile(dir / ".stderr"), "");
+
+  const std::string text = ReadFile(csv);
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '\n');
+  const std::vector<std::string> lines = Lines(text);
+  ASSERT_GT(lines.size(), 1u);
+  EXPECT_LT(lines.size(), 1000001u);
+  EXPECT_EQ(lines[0] + "\n", Header);
+  rollcoater::TSweepPlan plan;
+  plan.SetFromArgument("X2=-1:-4/1000000");
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    ASSERT_EQ(std::count(lines[i].begin(), lines[i].end(), ','), 22) << i;
+    ASSERT_EQ(lines[i].substr(0, lines[i].find(",0.05,")), "10,5,50,-10,0.25," + [&] {
+      char buf[32];
+      return std::string(buf, std::to_chars(buf, buf + 32, plan.Case(i - 1)[5]).ptr);
+    }()) << i;
+  }
+}
+
+// Runs the tool with stderr on a terminal; returns what the terminal showed.
+std::string TerminalText(const std::vector<std::string>& args, const fs::path& csv, int& status) {
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    dup2(open(csv.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+    ExecSweep(args);
+  }
+  std::string shown;
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = read(master, buf, sizeof buf);
+    if (n > 0) {
+      shown.append(buf, static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;  // EIO once the tool has closed the terminal
+    }
+  }
+  status = ExitStatus(pid);
+  close(master);
+  return shown;
+}
+
+TEST_F(SweepTool, ProgressLineOnATerminalOnly) {
+  const std::vector<std::string> plan = {"X2=-1:-4/8000", "-j", "1"};
+  int status = -1;
+  const std::string shown = TerminalText(plan, dir / "a.csv", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(shown.find("/8000 cases, "), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" cases/s, "), std::string::npos) << shown;
+  EXPECT_EQ(shown.substr(0, 1), "\r");
+  ASSERT_GE(shown.size(), 4u);
+  EXPECT_EQ(shown.substr(shown.size() - 4), "\r\x1b[K");  // cleared at the end
+
+  std::vector<std::string> quiet = plan;
+  quiet.push_back("--quiet");
+  EXPECT_EQ(TerminalText(quiet, dir / "b.csv", status), "");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadFile(dir / "a.csv"), ReadFile(dir / "b.csv"));
+}
+
+}  // namespace
