@@ -96,8 +96,9 @@ using TRows = std::vector<TSweepRow>;
 class TSweepRunner {
 public:
   TSweepRunner(const TSweepPlan& plan, const TSweepOptions& options)
-      : plan_(plan), stop_(options.Stop ? *options.Stop : neverStop_), threads_(SweepThreads(options.Threads)) {
-    total_ = plan.CaseCount();
+      : plan_(plan), stop_(options.Stop ? *options.Stop : neverStop_), total_(plan.CaseCount()) {
+    // No more workers than cases: each one costs a grid.
+    threads_ = static_cast<unsigned>(std::min<std::uint64_t>(SweepThreads(options.Threads), total_));
     const std::uint64_t perWorker = total_ / (std::uint64_t{threads_} * 32);
     chunkSize_ = std::clamp<std::uint64_t>(perWorker, 1, 64);
     chunks_ = (total_ + chunkSize_ - 1) / chunkSize_;
@@ -187,8 +188,9 @@ private:
   const TSweepPlan& plan_;
   const std::atomic<bool> neverStop_{false};
   const std::atomic<bool>& stop_;
-  const unsigned threads_;
-  std::uint64_t total_ = 0, chunkSize_ = 1, chunks_ = 0, window_ = 1;
+  const std::uint64_t total_;
+  unsigned threads_ = 1;
+  std::uint64_t chunkSize_ = 1, chunks_ = 0, window_ = 1;
 
   std::mutex m_;  // guards everything below
   std::condition_variable workReady_, rowsReady_;
