@@ -199,18 +199,10 @@ TSweepArguments ParseSweepArguments(const std::vector<std::string>& args) {
 }
 
 int SweepMain(int argc, const char* const* argv) {
-  TSweepArguments a;
-  for (int i = 1; i < argc; ++i) a.Help = a.Help || std::string_view(argv[i]) == "--help";
-  try {
-    if (!a.Help) 
-a = ParseSweepArguments(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const TSweepUsageError& e) {
-    WriteError(std::string("rollcoater-sweep: ") + e.what() + "\n" + std::string(Usage.substr(0, Usage.find('\n') + 1)) +
-               "Try 'rollcoater-sweep --help' for more.\n");
-    return 2;
-  }
   std::signal(SIGPIPE, SIG_IGN);  // a closed pipe shows as a failed write
-  if (a.Help) {
+  bool help = false;
+  for (int i = 1; i < argc; ++i) help = help || std::string_view(argv[i]) == "--help";
+  if (help) {
     try {
       WriteAll(STDOUT_FILENO, Usage, "standard output");
     } catch (const TWriteError& e) {
@@ -219,13 +211,26 @@ a = ParseSweepArguments(std::vector<std::string>(argv + 1, argv + argc));
     }
     return 0;
   }
+  TSweepArguments a;
+  try {
+    a = ParseSweepArguments(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const TSweepUsageError& e) {
+    WriteError(std::string("rollcoater-sweep: ") + e.what() + "\n" + std::string(Usage.substr(0, Usage.find('\n') + 1)) +
+               "Try 'rollcoater-sweep --help' for more.\n");
+    return 2;
+  }
 
   // Ctrl+C asks the workers to stop; a second one ends the program at once.
-  struct sigaction onInterrupt {};
-  onInterrupt.sa_handler = OnInterrupt;
-  onInterrupt.sa_flags = SA_RESTART | SA_RESETHAND;
-  sigemptyset(&onInterrupt.sa_mask);
-  sigaction(SIGINT, &onInterrupt, nullptr);
+  // A shell that started the tool with Ctrl+C ignored keeps it ignored.
+  struct sigaction previous {};
+  sigaction(SIGINT, nullptr, &previous);
+  if (previous.sa_handler != SIG_IGN) {
+    struct sigaction onInterrupt {};
+    onInterrupt.sa_handler = OnInterrupt;
+    onInterrupt.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigemptyset(&onInterrupt.sa_mask);
+    sigaction(SIGINT, &onInterrupt, nullptr);
+  }
 
   TProgressLine progress(!a.Quiet && ::isatty(STDERR_FILENO) == 1, a.Plan.CaseCount());
   try {
