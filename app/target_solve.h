@@ -1,0 +1,87 @@
+#pragma once
+// Solving for the operating point that gives a wanted result: one input is
+// varied inside a bracket until a complete run gives the target value of a
+// result quantity. Brent's method on the full calculation, no shortcut formula.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/calculation.h"
+#include "model/coater_case.h"
+#include "model/solution_grid.h"
+
+namespace rollcoater {
+
+// Result quantities a target can be set on.
+enum class TTargetQuantity { Hr, Qr, H1, X1, Pmax, F };
+
+// Inputs that can be varied to reach it.
+enum class TVariedInput { U2, X2, U1, H0 };
+
+struct TTargetRequest {
+  TCoaterCase Fixed;  // every input; the varied one is taken from the bracket
+  TTargetQuantity Quantity = TTargetQuantity::Hr;
+  double Target = 0;
+  TVariedInput Vary = TVariedInput::U2;
+  double Lo = 0, Hi = 0;  // the bracket, in either order
+};
+
+// Relative closeness of a result to the target, and the bracket width (relative
+// to the input) below which the bracket is taken to have closed on a jump.
+inline constexpr double TargetTolerance = 1e-10;
+inline constexpr double BracketClosed = 1e-12;
+
+enum class TTargetStatus {
+  Found,         // a complete run within TargetTolerance of the target
+  NoSignChange,  // both ends of the bracket lie on the same side of the target
+  RunFailed,     // a run at an end or inside the bracket did not complete
+  Jump,          // the bracket closed on a jump of the quantity over the target
+};
+
+// One run of the solve: the varied input's value and what came of it.
+struct TTargetPoint {
+  double Input = 0;
+  double Value = 0;     // the quantity, when the run completed
+  std::string Failure;  // the program's message when it did not; empty otherwise
+  bool Complete() const { return Failure.empty(); }
+};
+
+struct TTargetResult {
+  TTargetStatus Status = TTargetStatus::NoSignChange;
+  TTargetQuantity Quantity = TTargetQuantity::Hr;
+  double Target = 0;
+  TVariedInput Vary = TVariedInput::U2;
+  TTargetPoint Lo, Hi;  // the ends of the bracket, as given
+  // Found: the run that gives the target (Input, Value); its case is Case and
+  // the caller's grid holds its complete solution.
+  // RunFailed: the run that failed. Jump: the side nearer Lo.
+  TTargetPoint At;
+  TTargetPoint Beyond;  // Jump: the side nearer Hi
+  TCoaterCase Case;     // Found: the fixed inputs with the varied input at At.Input
+  TCalcOutcome Outcome; // Found: the found run's outcome (its search trials)
+  int Runs = 0;         // calculations the solve made, the ends included
+  bool Found() const { return Status == TTargetStatus::Found; }
+};
+
+// Solves on `g`; after Found, `g` holds the complete solution of the found run,
+// otherwise its content is unspecified. Every trial obeys the input rules of a
+// run (U2 < 0, U1 >= 0, X2 < 0, U1 > |U2|); breaking one is a failed run.
+TTargetResult SolveForTarget(const TTargetRequest& request, TSolutionGrid& g);
+
+// The quantity of a complete run on `g`.
+double TargetQuantityValue(TTargetQuantity q, const TCoaterCase& c, const TSolutionGrid& g);
+
+// What the result means, in one line for people; numbers in their shortest
+// exact form with `mark` as decimal separator.
+std::string TargetMessage(const TTargetResult& r, char mark = '.');
+
+// Names as users write them: "Hr", "Qr", "H1", "X1", "Pmax", "F"; "U2", "X2", "U1", "H0".
+std::string_view TargetQuantityName(TTargetQuantity q);
+std::string_view VariedInputName(TVariedInput v);
+std::optional<TTargetQuantity> ParseTargetQuantity(std::string_view name);
+std::optional<TVariedInput> ParseVariedInput(std::string_view name);
+
+// The varied input's field of a case.
+double& VariedField(TCoaterCase& c, TVariedInput v);
+
+}  // namespace rollcoater
