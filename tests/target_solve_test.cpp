@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "app/run_control.h"
@@ -184,6 +185,8 @@ const TFailing Failing[] = {
     {"U2_positive", TVariedInput::U2, -20.0, 5.0, false, std::string(MsgImproperValue)},
     {"X2_downstream_of_the_nip", TVariedInput::X2, -2.0, 0.5, false, std::string(MsgImproperValue)},
     {"H0_negative", TVariedInput::H0, -0.1, 0.5, true, std::string(MsgSplitNotFound)},
+    {"end_not_a_number", TVariedInput::U2, -std::numeric_limits<double>::infinity(), -5.0, true,
+     std::string(MsgInputNotProper)},
 };
 
 class FailingTest : public testing::TestWithParam<TFailing> {};
