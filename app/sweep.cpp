@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -21,6 +22,7 @@ std::string_view SweepStatusText(TSweepStatus status) {
     case TSweepStatus::SplitNotFound: return "split-not-found";
     case TSweepStatus::RangeTooLong: return "range-too-long";
     case TSweepStatus::FloatError: return "float-error";
+    case TSweepStatus::NoTarget: return "no-target";
   }
   return "";
 }
@@ -79,6 +81,37 @@ TSweepRow RunSweepCase(const TSweepInputs& inputs, TSweepWorkspace& w) {
   return row;
 }
 
+int SweepInputIndex(TVariedInput v) {
+  switch (v) {
+    case TVariedInput::U2: return 3;
+    case TVariedInput::X2: return 5;
+    case TVariedInput::U1: return 2;
+    case TVariedInput::H0: return 4;
+  }
+  return 3;
+}
+
+void RunSweepTargetCase(const TSweepInputs& inputs, const TSweepTarget& target, TSweepWorkspace& w, TSweepRow& row) {
+  TTargetRequest rq;
+  rq.Fixed = {inputs[0], inputs[1], inputs[2], inputs[3], inputs[4], inputs[5], inputs[6], {}};
+  rq.Quantity = target.Quantity;
+  rq.Target = target.Value;
+  rq.Vary = target.Vary;
+  rq.Lo = target.Lo;
+  rq.Hi = target.Hi;
+  const TTargetResult r = SolveForTarget(rq, *w.Grid);
+  TSweepInputs found = inputs;
+  if (r.Found()) {
+    found[SweepInputIndex(target.Vary)] = r.At.Input;
+    RunSweepCase(found, w, row);  // the row a plain sweep gives for the found case
+    return;
+  }
+  found[SweepInputIndex(target.Vary)] = std::numeric_limits<double>::quiet_NaN();
+  RunSweepCase(found, w, row);  // clears the row; a NaN input stops it before any calculation
+  row.Status = TSweepStatus::NoTarget;
+  row.Message = TargetMessage(r);
+}
+
 unsigned SweepThreads(unsigned threads) {
   if (threads > 0) return threads;
   return std::max(1u, std::thread::hardware_concurrency());
@@ -96,7 +129,7 @@ using TRows = std::vector<TSweepRow>;
 class TSweepRunner {
 public:
   TSweepRunner(const TSweepPlan& plan, const TSweepOptions& options)
-      : plan_(plan), stop_(options.Stop ? *options.Stop : neverStop_), total_(plan.CaseCount()) {
+      : plan_(plan), target_(options.Target), stop_(options.Stop ? *options.Stop : neverStop_), total_(plan.CaseCount()) {
     // No more workers than cases: each one costs a grid.
     threads_ = static_cast<unsigned>(std::min<std::uint64_t>(SweepThreads(options.Threads), total_));
     const std::uint64_t perWorker = total_ / (std::uint64_t{threads_} * 32);
@@ -165,7 +198,8 @@ private:
         rows.resize(last - first);
         for (std::uint64_t i = first; i < last; ++i) {
           if (Stopped()) return;
-          RunSweepCase(plan_.Case(i), w, rows[i - first]);
+          if (target_) RunSweepTargetCase(plan_.Case(i), *target_, w, rows[i - first]);
+          else RunSweepCase(plan_.Case(i), w, rows[i - first]);
         }
         {
           std::lock_guard lock(m_);
@@ -186,6 +220,7 @@ private:
   }
 
   const TSweepPlan& plan_;
+  const std::optional<TSweepTarget> target_;
   const std::atomic<bool> neverStop_{false};
   const std::atomic<bool>& stop_;
   const std::uint64_t total_;

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/sweep_plan.h"
+#include "app/target_solve.h"
 #include "model/coater_case.h"
 #include "model/gap_summary.h"
 #include "model/solution_grid.h"
@@ -23,9 +25,10 @@ enum class TSweepStatus {
   SplitNotFound,  // Message: "Film split point can not be found!"
   RangeTooLong,   // Message: "Calculation range is too long!"
   FloatError,     // Message: what the error was and where
+  NoTarget,       // a target solve found no run that gives the target; Message says why
 };
 
-// "ok", "input", "split-not-found", "range-too-long", "float-error".
+// "ok", "input", "split-not-found", "range-too-long", "float-error", "no-target".
 std::string_view SweepStatusText(TSweepStatus status);
 
 // The columns of a sweep's table, in the order of the fields below.
@@ -56,6 +59,23 @@ struct TSweepWorkspace {
 void RunSweepCase(const TSweepInputs& inputs, TSweepWorkspace& w, TSweepRow& row);
 TSweepRow RunSweepCase(const TSweepInputs& inputs, TSweepWorkspace& w);
 
+// Instead of running each case as it is: vary one of its inputs inside a
+// bracket until the quantity reaches the target value.
+struct TSweepTarget {
+  TTargetQuantity Quantity = TTargetQuantity::Hr;
+  double Value = 0;
+  TVariedInput Vary = TVariedInput::U2;
+  double Lo = 0, Hi = 0;
+};
+
+// The position of the varied input among the seven of a case.
+int SweepInputIndex(TVariedInput v);
+
+// Solves `inputs` (whose varied input is ignored) for the target: the row of
+// the found case exactly as RunSweepCase gives it, or NoTarget with the
+// solve's message and the varied input left a NaN.
+void RunSweepTargetCase(const TSweepInputs& inputs, const TSweepTarget& target, TSweepWorkspace& w, TSweepRow& row);
+
 // Receives the rows in case order, on the thread that called RunSweep.
 // An exception it throws stops the workers and leaves RunSweep.
 using TSweepSink = std::function<void(const TSweepRow&)>;
@@ -67,6 +87,8 @@ struct TSweepOptions {
   // Rows delivered so far; called on the calling thread after rows and at
   // least every 0.1 s while it waits for them.
   std::function<void(std::uint64_t delivered)> Progress;
+  // Set: every case is solved for this target (RunSweepTargetCase).
+  std::optional<TSweepTarget> Target;
 };
 
 // Runs every case of `plan` and hands the rows to `sink` in case order, so the

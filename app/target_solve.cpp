@@ -17,16 +17,6 @@ using L = long double;
 constexpr std::array<std::string_view, 6> QuantityNames = {"Hr", "Qr", "H1", "X1", "Pmax", "F"};
 constexpr std::array<std::string_view, 4> InputNames = {"U2", "X2", "U1", "H0"};
 
-// The rules a run applies to its inputs, in the same order and with the same
-// messages; a value that is not a finite number fails like a text that is not one.
-std::optional<std::string_view> BrokenInputRule(const TCoaterCase& c) {
-  for (const double v : {c.R1, c.R2, c.U1, c.U2, c.H0, c.X2, c.Mu})
-    if (!std::isfinite(v)) return MsgInputNotProper;
-  if (c.U2 >= 0 || c.U1 < 0 || c.X2 >= 0) return MsgImproperValue;
-  if (std::fabs(c.U2) >= c.U1) return MsgU1Larger;
-  return std::nullopt;
-}
-
 std::string FailureText(const TCalcOutcome& o) {
   switch (o.Status) {
     case TCalcStatus::Complete: break;
@@ -102,8 +92,8 @@ TTargetResult SolveForTarget(const TTargetRequest& rq, TSolutionGrid& g) {
     field = x;
     ++r.Runs;
     onGrid.reset();
-    if (const auto broken = BrokenInputRule(c)) {
-      p.Failure = *broken;
+    if (const std::string_view broken = CheckInputs(c); !broken.empty()) {
+      p.Failure = broken;
       return p;
     }
     outcome = Calculate(c, g);

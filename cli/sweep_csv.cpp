@@ -1,6 +1,7 @@
 #include "cli/sweep_csv.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace rollcoater {
 
@@ -45,7 +46,7 @@ void AppendCsvInteger(std::string& out, int n) {
 
 void AppendCsvRow(std::string& out, const TSweepRow& row) {
   for (const double v : row.Inputs) {
-    AppendCsvNumber(out, v);
+    if (!std::isnan(v)) AppendCsvNumber(out, v);  // a target solve without a result leaves its input empty
     out += ',';
   }
   out += SweepStatusText(row.Status);

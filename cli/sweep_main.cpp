@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -14,12 +15,14 @@
 #include "app/sweep.h"
 #include "cli/sweep_csv.h"
 #include "model/run_error.h"
+#include "report/number_text.h"
 
 namespace rollcoater {
 namespace {
 
 constexpr std::string_view Usage =
-    "usage: rollcoater-sweep [NAME=SPEC ...] [-o FILE] [-j N] [--quiet]\n"
+    "usage: rollcoater-sweep [NAME=SPEC ...] [--target QTY=VALUE --vary NAME=LO:HI]\n"
+    "                        [-o FILE] [-j N] [--quiet]\n"
     "\n"
     "Runs every combination of the given input values as rollcoater-cli runs one\n"
     "case (without a results file) and writes one CSV row per case.\n"
@@ -30,6 +33,11 @@ constexpr std::string_view Usage =
     "  -o FILE   write the CSV to FILE instead of standard output\n"
     "  -j N      worker threads (default: one per hardware thread)\n"
     "  --quiet   no progress line on the terminal\n"
+    "  --target QTY=VALUE --vary NAME=LO:HI\n"
+    "            solve each case for the NAME in [LO, HI] that gives QTY = VALUE\n"
+    "            and write the row of the found case (status no-target and the\n"
+    "            reason when there is none); QTY is Hr Qr H1 X1 Pmax F, NAME is\n"
+    "            U2 X2 U1 H0 and is not given as NAME=SPEC as well\n"
     "The cases run in the order R1, R2, U1, U2, H0, X2, Mu with Mu varying fastest,\n"
     "at most 100000000 of them; the rows come out in that order.\n"
     "Example: rollcoater-sweep X2=-8:-1:0.5 U2=-5,-10,-20 -o window.csv\n"
@@ -156,6 +164,34 @@ unsigned ThreadCount(std::string_view text) {
   return n;
 }
 
+double TargetNumber(std::string_view option, std::string_view text) {
+  const std::optional<double> v = ParseNumber(text, '.');
+  if (!v) throw TSweepUsageError(std::string(option) + ": '" + std::string(text) + "' is not a number");
+  return *v;
+}
+
+// "QTY=VALUE" into `t`.
+void ReadTarget(std::string_view text, TSweepTarget& t) {
+  const std::size_t eq = text.find('=');
+  const auto q = ParseTargetQuantity(text.substr(0, eq));
+  if (eq == std::string_view::npos || !q)
+    throw TSweepUsageError("--target '" + std::string(text) + "': QTY=VALUE with QTY one of Hr Qr H1 X1 Pmax F");
+  t.Quantity = *q;
+  t.Value = TargetNumber("--target", text.substr(eq + 1));
+}
+
+// "NAME=LO:HI" into `t`.
+void ReadVary(std::string_view text, TSweepTarget& t) {
+  const std::size_t eq = text.find('=');
+  const std::size_t colon = text.find(':', eq == std::string_view::npos ? 0 : eq);
+  const auto v = ParseVariedInput(text.substr(0, eq));
+  if (eq == std::string_view::npos || colon == std::string_view::npos || !v)
+    throw TSweepUsageError("--vary '" + std::string(text) + "': NAME=LO:HI with NAME one of U2 X2 U1 H0");
+  t.Vary = *v;
+  t.Lo = TargetNumber("--vary", text.substr(eq + 1, colon - eq - 1));
+  t.Hi = TargetNumber("--vary", text.substr(colon + 1));
+}
+
 void WriteError(std::string_view text) {
   try {
     WriteAll(STDERR_FILENO, text, "standard error");
@@ -169,6 +205,8 @@ void WriteError(std::string_view text) {
 TSweepArguments ParseSweepArguments(const std::vector<std::string>& args) {
   TSweepArguments a;
   bool outputGiven = false, threadsGiven = false;
+  std::optional<std::string> target, vary;
+  std::vector<std::string_view> names;  // of the NAME=SPEC arguments
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     auto value = [&](std::string_view option) -> std::string {
@@ -189,11 +227,28 @@ TSweepArguments ParseSweepArguments(const std::vector<std::string>& args) {
       if (threadsGiven) throw TSweepUsageError("-j given twice");
       threadsGiven = true;
       a.Threads = ThreadCount(value("-j"));
+    } else if (arg == "--target" || arg == "--vary") {
+      std::optional<std::string>& slot = arg == "--target" ? target : vary;
+      if (slot) throw TSweepUsageError(std::string(arg) + " given twice");
+      if (i + 1 >= args.size()) throw TSweepUsageError(std::string(arg) + " needs a value");
+      slot = args[++i];
     } else if (arg.find('=') != std::string_view::npos) {
       a.Plan.SetFromArgument(arg);
+      names.push_back(arg.substr(0, arg.find('=')));
     } else {
       throw TSweepUsageError("'" + std::string(arg) + "': neither NAME=SPEC nor an option");
     }
+  }
+  if (target.has_value() != vary.has_value())
+    throw TSweepUsageError(target ? "--target needs --vary NAME=LO:HI" : "--vary needs --target QTY=VALUE");
+  if (target) {
+    TSweepTarget t;
+    ReadTarget(*target, t);
+    ReadVary(*vary, t);
+    const std::string_view varied = VariedInputName(t.Vary);
+    if (std::find(names.begin(), names.end(), varied) != names.end())
+      throw TSweepUsageError(std::string(varied) + " is varied by --vary; it cannot take values of its own");
+    a.Target = t;
   }
   return a;
 }
@@ -240,6 +295,7 @@ int SweepMain(int argc, const char* const* argv) {
     options.Threads = a.Threads;
     options.Stop = &Interrupted;
     options.Progress = [&](std::uint64_t done) { progress.Update(done); };
+    options.Target = a.Target;
     RunSweep(
         a.Plan,
         [&](const TSweepRow& row) {

@@ -1,8 +1,10 @@
 #pragma once
 // rollcoater-sweep: many cases on all cores, one CSV row per case.
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/sweep.h"
 #include "app/sweep_plan.h"
 
 namespace rollcoater {
@@ -13,6 +15,7 @@ struct TSweepArguments {
   unsigned Threads = 0;  // 0: one per hardware thread
   bool Quiet = false;
   bool Help = false;
+  std::optional<TSweepTarget> Target;  // --target QTY=VALUE with --vary NAME=LO:HI
 };
 
 // Reads the arguments after the program name. Throws TSweepUsageError naming

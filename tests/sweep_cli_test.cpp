@@ -251,4 +251,25 @@ TEST_F(SweepTool, ProgressLineOnATerminalOnly) {
   EXPECT_EQ(ReadFile(dir / "a.csv"), ReadFile(dir / "b.csv"));
 }
 
+TEST_F(SweepTool, TargetRowsAreTheFoundCasesOrNoTarget) {
+  const Outcome o = Run({"--target", "Hr=0.12", "--vary", "U2=-35:-1", "U1=30,50", "-j", "2"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+  const std::vector<std::string> lines = Lines(o.out);
+  ASSERT_EQ(lines.size(), 3u) << o.out;
+  EXPECT_EQ(lines[1].rfind("10,5,30,,0.25,-4,0.05,no-target,\"No U2 in [-35, -1] can be tested for Hr = 0.12:", 0), 0u)
+      << lines[1];
+  EXPECT_EQ(lines[2].rfind("10,5,50,-13.14821837579", 0), 0u) << lines[2];
+  EXPECT_NE(lines[2].find(",ok,,"), std::string::npos) << lines[2];
+
+  const Outcome plain = Run({"U1=50", "U2=" + lines[2].substr(8, lines[2].find(",0.25") - 8)});
+  EXPECT_EQ(Lines(plain.out).at(1), lines[2]);  // the found case as a plain sweep writes it
+
+  const Outcome help = Run({"--help"});
+  EXPECT_NE(help.out.find("--target QTY=VALUE --vary NAME=LO:HI"), std::string::npos);
+  const Outcome usage = Run({"--target", "Hr=0.12"});
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_NE(usage.err.find("--target needs --vary NAME=LO:HI"), std::string::npos) << usage.err;
+}
+
 }  // namespace
