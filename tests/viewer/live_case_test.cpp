@@ -1,0 +1,140 @@
+// The viewer's own case: slider scales, the solution at full precision, the
+// results file's bytes, and the calculator on which the newest input wins.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+#include "app/run_control.h"
+#include "model/calculation.h"
+#include "test_cases.h"
+#include "viewer/live_case.h"
+
+namespace rollcoater {
+namespace {
+
+TEST(LiveSliders, RangesAndScales) {
+  const TCoaterCase c = DefaultCase();
+  struct Row {
+    int input;
+    double lo, hi;
+    bool log;
+  } rows[] = {{0, 0.5, 100, false}, {1, 0.5, 100, false}, {2, 0, 500, false}, {3, -500, 0, false},
+              {4, 0.01, 2, true},   {5, -5, -0.01, false}, {6, 0.001, 10, true}};
+  for (const Row& r : rows) {
+    const TSliderRange s = LiveSliderRange(r.input, c);
+    EXPECT_EQ(s.Lo, r.lo) << r.input;
+    EXPECT_EQ(s.Hi, r.hi) << r.input;
+    EXPECT_EQ(s.Log, r.log) << r.input;
+    EXPECT_EQ(SliderValue(0, s), r.lo);
+    EXPECT_EQ(SliderValue(SliderSteps, s), r.hi);
+  }
+  TCoaterCase big = c;
+  big.R1 = 40;
+  big.R2 = 25;
+  EXPECT_EQ(LiveSliderRange(5, big).Lo, -25.0);  // X2 reaches the smaller roll
+
+  // Logarithmic: the middle of 0.001..10 Pa.s is 0.1; of 0.01..2 cm about 0.1414.
+  EXPECT_EQ(SliderValue(SliderSteps / 2, LiveSliderRange(6, c)), 0.1);
+  EXPECT_EQ(SliderValue(SliderSteps / 2, LiveSliderRange(4, c)), 0.1414);
+  EXPECT_EQ(SliderValue(SliderSteps / 2, LiveSliderRange(2, c)), 250.0);
+  // A value maps to the nearest position and back to a value near it; outside values clamp.
+  EXPECT_EQ(SliderPosition(0.05, LiveSliderRange(6, c)), 425);
+  EXPECT_EQ(SliderPosition(-10.0, LiveSliderRange(3, c)), 980);
+  EXPECT_EQ(SliderPosition(1e6, LiveSliderRange(0, c)), SliderSteps);
+  EXPECT_EQ(SliderPosition(-1.0, LiveSliderRange(6, c)), 0);
+  for (int p = 0; p <= SliderSteps; p += 37) {
+    const TSliderRange s = LiveSliderRange(4, c);
+    EXPECT_EQ(SliderPosition(SliderValue(p, s), s), p) << p;
+  }
+}
+
+TEST(LiveCase, FullPrecisionSolutionAndDesignQuantities) {
+  auto g = NewGrid();
+  const TLiveResult r = ComputeLiveCase(DefaultCase(), *g);
+  ASSERT_TRUE(r.Complete()) << r.Failure;
+  const TResultsData& d = *r.Data;
+  ASSERT_EQ(d.Rows(), static_cast<std::size_t>(g->N) + 1);
+  EXPECT_EQ(d.X.back(), g->X1);
+  EXPECT_EQ(d.H.back(), g->H1);
+  EXPECT_EQ(d.P[100], g->P[100]);
+  EXPECT_EQ(d.Velocity(7, 3), g->U[7][6]);  // U3 is the profile point j = 6
+  EXPECT_EQ(d.Velocity(0, 10), -10.0);
+  EXPECT_EQ(d.InletY.size(), 21u);
+  EXPECT_EQ(d.InletU[20], -10.0);
+  EXPECT_EQ(d.Hr, g->Hr);
+
+  const std::vector<TKeyFigure> k = LiveKeyFigures(r);
+  std::vector<std::string> names;
+  for (const TKeyFigure& f : k) names.push_back(f.Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"R1", "R2", "U1", "U2", "H0", "X2", "Mu", "Pmax", "xPmax", "Pmin",
+                                             "xPmin", "F", "Q", "Tau1max", "Tau2max", "X1", "H1", "Qr", "Hr",
+                                             "trials", "N"}));
+  EXPECT_EQ(k[0].Text, "10");
+  EXPECT_EQ(k[3].Text, "-10");
+  EXPECT_EQ(k[18].Text.substr(0, 10), "0.12629643");  // Hr in full, not the file's 0.12630
+  EXPECT_GT(k[18].Text.size(), 14u);
+  EXPECT_EQ(k[19].Text, "5");
+  EXPECT_EQ(k[20].Text, "459");
+}
+
+TEST(LiveCase, FailuresCarryTheProgramsMessage) {
+  auto g = NewGrid();
+  struct Row {
+    double TCoaterCase::*field;
+    double value;
+    std::string message;
+  } rows[] = {
+      {&TCoaterCase::U2, 5, std::string(MsgImproperValue)},
+      {&TCoaterCase::U1, 8, std::string(MsgU1Larger)},
+      {&TCoaterCase::X2, -0.001, std::string(MsgSplitNotFound)},
+      {&TCoaterCase::X2, -6, "Invalid floating-point operation"},
+  };
+  for (const Row& row : rows) {
+    TCoaterCase c = DefaultCase();
+    c.*row.field = row.value;
+    const TLiveResult r = ComputeLiveCase(c, *g);
+    EXPECT_FALSE(r.Complete());
+    EXPECT_EQ(r.Failure.rfind(row.message, 0), 0u) << r.Failure;
+    EXPECT_EQ(r.Data, nullptr);
+    EXPECT_EQ(LiveKeyFigures(r).size(), 7u);  // the inputs only
+    std::string why;
+    EXPECT_EQ(LiveResultsFileBytes(c, '.', &why), "");
+    EXPECT_EQ(why, r.Failure);
+  }
+}
+
+TEST(LiveCase, ResultsFileBytesAreTheProgramsOwn) {
+  EXPECT_EQ(LiveResultsFileBytes(DefaultCase(), '.'), ReadFile(ROLLCOATER_GOLDEN_DEFAULT));
+}
+
+TEST(LiveCalculator, NewestInputWinsAndEveryResultSaysWhichRequestItAnswers) {
+  std::mutex m;
+  std::condition_variable cv;
+  std::vector<std::pair<std::uint64_t, double>> seen;  // generation, X2 of the case
+  TLiveCalculator calc([&](std::uint64_t generation, const TLiveResult& r) {
+    std::lock_guard lock(m);
+    seen.emplace_back(generation, r.Case.X2);
+    cv.notify_all();
+  });
+  // A burst of requests, the first one slow: those not started when a newer one
+  // comes are never calculated.
+  std::uint64_t last = 0;
+  TCoaterCase c = DefaultCase();
+  c.R1 = c.R2 = 60;
+  for (int i = 0; i < 40; ++i) {
+    c.X2 = -50.0 + i;
+    last = calc.Request(c);
+  }
+  EXPECT_EQ(calc.Latest(), last);
+  std::unique_lock lock(m);
+  ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(30), [&] { return !seen.empty() && seen.back().first == last; }));
+  EXPECT_LT(seen.size(), 40u);
+  EXPECT_EQ(seen.back().second, -11.0);
+  for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_LT(seen[i - 1].first, seen[i].first);
+}
+
+}  // namespace
+}  // namespace rollcoater

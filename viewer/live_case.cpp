@@ -1,0 +1,198 @@
+#include "viewer/live_case.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "app/run_control.h"
+#include "model/calculation.h"
+#include "report/number_text.h"
+#include "report/results_file.h"
+
+namespace rollcoater {
+namespace {
+
+using L = long double;
+
+std::string Shortest(double v) {
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+  return std::string(buffer, end);
+}
+
+std::string FailureOf(const TCalcOutcome& o) {
+  switch (o.Status) {
+    case TCalcStatus::Complete: break;
+    case TCalcStatus::SplitNotFound: return std::string(MsgSplitNotFound);
+    case TCalcStatus::RangeTooLong: return std::string(MsgRangeTooLong);
+    case TCalcStatus::FloatError: return o.Description;
+  }
+  return {};
+}
+
+}  // namespace
+
+double& LiveInput(TCoaterCase& c, int input) {
+  double* const fields[] = {&c.R1, &c.R2, &c.U1, &c.U2, &c.H0, &c.X2, &c.Mu};
+  return *fields[input];
+}
+
+double LiveInput(const TCoaterCase& c, int input) { return LiveInput(const_cast<TCoaterCase&>(c), input); }
+
+TSliderRange LiveSliderRange(int input, const TCoaterCase& c) {
+  switch (input) {
+    case 0:
+    case 1: return {0.5, 100.0, false};
+    case 2: return {0.0, 500.0, false};
+    case 3: return {-500.0, 0.0, false};
+    case 4: return {0.01, 2.0, true};
+    case 5: {
+      const double r = std::min(c.R1, c.R2);
+      return {std::isfinite(r) && r > 0.01 ? -r : -0.02, -0.01, false};
+    }
+    default: return {0.001, 10.0, true};
+  }
+}
+
+int SliderPosition(double v, const TSliderRange& r) {
+  if (!std::isfinite(v)) return 0;
+  L t = r.Log ? (v > 0 ? std::log(L(v) / r.Lo) / std::log(L(r.Hi) / r.Lo) : L(0)) : (L(v) - r.Lo) / (L(r.Hi) - r.Lo);
+  t = std::clamp(t, L(0), L(1));
+  return static_cast<int>(std::lround(t * SliderSteps));
+}
+
+double SliderValue(int position, const TSliderRange& r) {
+  const L t = L(std::clamp(position, 0, SliderSteps)) / SliderSteps;
+  if (position <= 0) return r.Lo;
+  if (position >= SliderSteps) return r.Hi;
+  const L v = r.Log ? r.Lo * std::pow(L(r.Hi) / r.Lo, t) : r.Lo + t * (L(r.Hi) - r.Lo);
+  if (v == 0) return 0;
+  // Four significant digits: the slider's steps are coarser than that anyway.
+  const L unit = std::pow(10.0L, std::floor(std::log10(std::fabs(v))) - 3);
+  return static_cast<double>(std::nearbyint(v / unit) * unit);
+}
+
+TLiveResult ComputeLiveCase(const TCoaterCase& c, TSolutionGrid& g) {
+  TLiveResult r;
+  r.Case = c;
+  if (const std::string_view broken = CheckInputs(c); !broken.empty()) {
+    r.Failure = broken;
+    return r;
+  }
+  const TCalcOutcome o = Calculate(c, g);
+  r.Trials = o.Trials;
+  if (!o.Complete()) {
+    r.Failure = FailureOf(o);
+    return r;
+  }
+  r.Data = std::make_shared<const TResultsData>(LiveResultsData(c, g));
+  r.Summary = SummarizeGap(c, g);
+  return r;
+}
+
+TResultsData LiveResultsData(const TCoaterCase& c, const TSolutionGrid& g) {
+  TResultsData d;
+  d.Inputs = c;
+  const std::size_t n = g.N < 0 ? 0 : static_cast<std::size_t>(g.N) + 1;
+  d.X.assign(g.X, g.X + n);
+  d.P.assign(g.P, g.P + n);
+  d.DP.assign(g.DP, g.DP + n);
+  d.H.assign(g.H, g.H + n);
+  d.U.reserve(n * TableVelocityColumns);
+  for (std::size_t k = 0; k < n; ++k)
+    for (int j = 0; j < ProfilePoints; j += 2) d.U.push_back(g.U[k][j]);
+  if (n > 0) {
+    for (int j = 0; j < ProfilePoints; ++j) {
+      d.InletJ.push_back(j);
+      d.InletY.push_back(static_cast<double>((L(g.H[0]) / 20) * j));
+      d.InletU.push_back(g.U[0][j]);
+    }
+  }
+  d.Qr = g.Qr;
+  d.Hr = g.Hr;
+  return d;
+}
+
+std::vector<TKeyFigure> LiveKeyFigures(const TLiveResult& r) {
+  std::vector<TKeyFigure> k;
+  for (int i = 0; i < 7; ++i)
+    k.push_back({std::string(LiveInputNames[i]), std::string(LiveInputUnits[i]), Shortest(LiveInput(r.Case, i))});
+  if (!r.Complete() || !r.Data) return k;
+  const TGapSummary& s = r.Summary;
+  const TResultsData& d = *r.Data;
+  const TKeyFigure more[] = {
+      {"Pmax", "Pa", Shortest(s.Pmax)},
+      {"xPmax", "cm", Shortest(s.xPmax)},
+      {"Pmin", "Pa", Shortest(s.Pmin)},
+      {"xPmin", "cm", Shortest(s.xPmin)},
+      {"F", "N/m", Shortest(s.F)},
+      {"Q", "cm3/s.cm", Shortest(s.Q)},
+      {"Tau1max", "Pa", Shortest(s.Tau1max)},
+      {"Tau2max", "Pa", Shortest(s.Tau2max)},
+      {"X1", "cm", Shortest(d.X.back())},
+      {"H1", "cm", Shortest(d.H.back())},
+      {"Qr", "cm3/s.cm", Shortest(d.Qr)},
+      {"Hr", "cm", Shortest(d.Hr)},
+      {"trials", "", FormatInteger(r.Trials)},
+      {"N", "", FormatInteger(static_cast<std::int32_t>(d.Rows() - 1))},
+  };
+  k.insert(k.end(), std::begin(more), std::end(more));
+  return k;
+}
+
+std::string LiveResultsFileBytes(const TCoaterCase& c, char mark, std::string* failure) {
+  auto g = std::make_unique<TSolutionGrid>();
+  const TLiveResult r = ComputeLiveCase(c, *g);
+  if (!r.Complete()) {
+    if (failure) *failure = r.Failure;
+    return {};
+  }
+  return InputSectionText(c, mark) + ResultsHeaderText() + ResultsText(*g, mark);
+}
+
+TLiveCalculator::TLiveCalculator(TDone done) : done_(std::move(done)), worker_([this] { Work(); }) {}
+
+TLiveCalculator::~TLiveCalculator() {
+  {
+    std::lock_guard lock(m_);
+    quit_ = true;
+  }
+  wake_.notify_one();
+  worker_.join();
+}
+
+std::uint64_t TLiveCalculator::Request(const TCoaterCase& c) {
+  std::uint64_t g = 0;
+  {
+    std::lock_guard lock(m_);
+    pending_ = c;
+    g = ++generation_;
+  }
+  wake_.notify_one();
+  return g;
+}
+
+std::uint64_t TLiveCalculator::Latest() const {
+  std::lock_guard lock(m_);
+  return generation_;
+}
+
+void TLiveCalculator::Work() {
+  const auto grid = std::make_unique<TSolutionGrid>();  // this thread's own
+  for (;;) {
+    TCoaterCase c;
+    std::uint64_t generation = 0;
+    {
+      std::unique_lock lock(m_);
+      wake_.wait(lock, [this] { return quit_ || pending_.has_value(); });
+      if (quit_) return;
+      c = *pending_;
+      pending_.reset();
+      generation = generation_;
+    }
+    const TLiveResult r = ComputeLiveCase(c, *grid);
+    done_(generation, r);
+  }
+}
+
+}  // namespace rollcoater

@@ -1,0 +1,106 @@
+#pragma once
+// A case the viewer computes itself: the ranges of its sliders, one
+// calculation with the window's input rules, what the page shows of it at
+// full precision, its results file, and a calculator thread on which the
+// newest input wins. No toolkit involved.
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "model/coater_case.h"
+#include "model/gap_summary.h"
+#include "model/solution_grid.h"
+#include "report/results_reader.h"
+#include "viewer/key_figures.h"
+
+namespace rollcoater {
+
+// The seven inputs in the order R1, R2, U1, U2, H0, X2, Mu.
+inline constexpr std::array<std::string_view, 7> LiveInputNames = {"R1", "R2", "U1", "U2", "H0", "X2", "Mu"};
+inline constexpr std::array<std::string_view, 7> LiveInputUnits = {"cm", "cm", "cm/s", "cm/s", "cm", "cm", "Pa.s"};
+// The initial texts of the main window's fields.
+inline constexpr std::array<std::string_view, 7> LiveDefaultTexts = {"10.0", "5.0", "50.0", "-10.0",
+                                                                     "0.25", "-4.0", "0.05"};
+
+double& LiveInput(TCoaterCase& c, int input);
+double LiveInput(const TCoaterCase& c, int input);
+
+// A slider's span: evenly divided, or on a logarithmic scale.
+struct TSliderRange {
+  double Lo = 0, Hi = 1;
+  bool Log = false;
+};
+inline constexpr int SliderSteps = 1000;
+
+// R1, R2 0.5..100 cm; U1 0..500 cm/s; U2 -500..0 cm/s; H0 0.01..2 cm and Mu
+// 0.001..10 Pa.s logarithmic; X2 from -min(R1, R2) to -0.01 cm.
+TSliderRange LiveSliderRange(int input, const TCoaterCase& c);
+// The position (0..SliderSteps) nearest to `v`, clamped to the range.
+int SliderPosition(double v, const TSliderRange& r);
+// The value at a position, rounded to four significant digits so that a
+// dragged value reads well in its field.
+double SliderValue(int position, const TSliderRange& r);
+
+// What one calculation of a live case gave.
+struct TLiveResult {
+  TCoaterCase Case;
+  std::string Failure;  // the program's message when the case did not complete
+  std::shared_ptr<const TResultsData> Data;  // complete: the solution at full precision
+  TGapSummary Summary;
+  int Trials = 0;
+  bool Complete() const { return Failure.empty(); }
+};
+
+// Applies the window's input rules, then calculates on `g`.
+TLiveResult ComputeLiveCase(const TCoaterCase& c, TSolutionGrid& g);
+
+// The solution as the page reads a results file, but with every number as
+// the calculation stored it.
+TResultsData LiveResultsData(const TCoaterCase& c, const TSolutionGrid& g);
+
+// The key figures of a complete live case: the inputs, then the design
+// quantities Pmax, xPmax, Pmin, xPmin, F, Q, Tau1max, Tau2max, X1, H1, Qr, Hr,
+// trials and N, each number in its shortest exact form.
+std::vector<TKeyFigure> LiveKeyFigures(const TLiveResult& r);
+
+// The bytes of the results file of `c`: the same bytes the command-line tool
+// writes. Empty when the case breaks a rule or does not complete; `failure`
+// then gets the message.
+std::string LiveResultsFileBytes(const TCoaterCase& c, char mark, std::string* failure = nullptr);
+
+// One worker thread that calculates the latest requested case. A request
+// replaces any not yet started; every result carries the generation of its
+// request, so the receiver can drop all but the newest.
+class TLiveCalculator {
+public:
+  // Called on the worker thread after each calculation.
+  using TDone = std::function<void(std::uint64_t generation, const TLiveResult& result)>;
+  explicit TLiveCalculator(TDone done);
+  ~TLiveCalculator();
+  TLiveCalculator(const TLiveCalculator&) = delete;
+  TLiveCalculator& operator=(const TLiveCalculator&) = delete;
+
+  // Returns the request's generation, larger than every earlier one.
+  std::uint64_t Request(const TCoaterCase& c);
+  std::uint64_t Latest() const;
+
+private:
+  void Work();
+  TDone done_;
+  mutable std::mutex m_;
+  std::condition_variable wake_;
+  std::optional<TCoaterCase> pending_;
+  std::uint64_t generation_ = 0;
+  bool quit_ = false;
+  std::thread worker_;
+};
+
+}  // namespace rollcoater
