@@ -10,12 +10,13 @@ PACKAGES := g++ make cmake locales libgtest-dev libgmock-dev googletest libbench
             clang libclang-rt-14-dev \
             qt6-base-dev libgl-dev fonts-ipafont-gothic \
             qt6-charts-dev qt6-svg-dev libqt6opengl6-dev \
-            xvfb xauth xdotool imagemagick
+            xvfb xauth xdotool imagemagick \
+            pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib
 
 # deps must finish before anything is built, also under make -j.
 .NOTPARALLEL:
 
-.PHONY: deps build test run bench fuzz fuzz-build screenshot clean
+.PHONY: deps build test run bench bench-python fuzz fuzz-build screenshot clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || echo $$p; done); \
@@ -37,6 +38,10 @@ run: deps build
 
 bench: deps build
 	$(BUILD)/bin/rollcoater-bench
+
+# solve() of the Python module against the C++ calculation of the same cases.
+bench-python: deps build
+	PYTHONPATH=$(BUILD)/python /usr/bin/python3 python/benchmark.py --bench $(BUILD)/bin/rollcoater-bench
 
 fuzz-build:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DROLLCOATER_FUZZ=ON -DROLLCOATER_UI=OFF \

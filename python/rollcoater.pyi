@@ -1,0 +1,134 @@
+"""The flow of a liquid in the gap of a reverse roll coater.
+
+Roll 1 (radius R1, surface speed U1 > 0) carries the liquid into the gap, roll 2
+(R2, U2 < 0) turns the other way. The one-dimensional Reynolds equation is solved
+from the inlet stagnation point X2 to the film-split point X1 on a 0.01 cm grid.
+Units: cm, cm/s, Pa, Pa.s.
+"""
+
+from os import PathLike
+from typing import Literal, Sequence, Union
+
+import numpy as np
+import numpy.typing as npt
+
+__version__: str
+
+Number = Union[float, int]
+FloatArray = npt.NDArray[np.float64]
+
+class InputError(ValueError):
+    """The inputs break a rule of the program; the message is the program's own."""
+
+class CalculationError(RuntimeError):
+    """The calculation of a valid case did not come to a result."""
+
+class SplitNotFound(CalculationError):
+    """The search found no film-split point within its limits."""
+
+class RangeTooLong(CalculationError):
+    """The film-split search needed more than 6001 grid points."""
+
+class FloatError(CalculationError, ArithmeticError):
+    """An invalid operation, a division by zero or an overflow ended the calculation."""
+
+class Solution:
+    """The result of one complete calculation (returned by solve()).
+
+    The arrays are read-only copies: a later solve() leaves them as they are.
+    """
+
+    @property
+    def R1(self) -> float:
+        """Radius of roll 1, cm."""
+    @property
+    def R2(self) -> float:
+        """Radius of roll 2, cm."""
+    @property
+    def U1(self) -> float:
+        """Surface speed of roll 1, cm/s."""
+    @property
+    def U2(self) -> float:
+        """Surface speed of roll 2, cm/s."""
+    @property
+    def H0(self) -> float:
+        """Minimum gap, cm."""
+    @property
+    def X2(self) -> float:
+        """Inlet stagnation point, cm."""
+    @property
+    def Mu(self) -> float:
+        """Viscosity, Pa.s."""
+    @property
+    def X1(self) -> float:
+        """Film-split position, cm."""
+    @property
+    def H1(self) -> float:
+        """Gap at the film split, cm."""
+    @property
+    def N(self) -> int:
+        """Index of the last grid point; the grid has N + 1 points."""
+    @property
+    def Qr(self) -> float:
+        """Flow rate carried over by roll 1, cm3/s per cm of width."""
+    @property
+    def Hr(self) -> float:
+        """Film thickness carried over by roll 1, cm."""
+    @property
+    def trials(self) -> int:
+        """Pressure marches the film-split search made."""
+    @property
+    def Pmax(self) -> float:
+        """Largest pressure, Pa."""
+    @property
+    def xPmax(self) -> float:
+        """First position of the largest pressure, cm."""
+    @property
+    def Pmin(self) -> float:
+        """Smallest pressure, Pa."""
+    @property
+    def xPmin(self) -> float:
+        """First position of the smallest pressure, cm."""
+    @property
+    def F(self) -> float:
+        """Force that pushes the rolls apart, N per metre of width."""
+    @property
+    def Q(self) -> float:
+        """Net flow through the gap, (U1 + U2) H1 / 2, cm3/s per cm of width."""
+    @property
+    def Tau1max(self) -> float:
+        """Largest shear stress on roll 1 (absolute value), Pa."""
+    @property
+    def Tau2max(self) -> float:
+        """Largest shear stress on roll 2 (absolute value), Pa."""
+    @property
+    def x(self) -> FloatArray:
+        """Positions of the grid points, shape (N+1,), cm; x[N] == X1."""
+    @property
+    def P(self) -> FloatArray:
+        """Pressures, shape (N+1,), Pa; P[N] == 0."""
+    @property
+    def dPdx(self) -> FloatArray:
+        """Pressure gradients, shape (N+1,), Pa/cm."""
+    @property
+    def H(self) -> FloatArray:
+        """Gaps, shape (N+1,), cm."""
+    @property
+    def U(self) -> FloatArray:
+        """Velocities, shape (N+1, 21), cm/s: U[k, j] at y = H[k] * j / 20 from roll 1."""
+    def write(self, path: Union[str, PathLike[str]], decimal_mark: Literal[".", ","] = ".") -> None:
+        """Writes the results file, byte for byte what rollcoater-cli writes for the same inputs."""
+
+def solve(
+    R1: Number = 10.0,
+    R2: Number = 5.0,
+    U1: Number = 50.0,
+    U2: Number = -10.0,
+    H0: Number = 0.25,
+    X2: Number = -4.0,
+    Mu: Number = 0.05,
+) -> Solution:
+    """Calculates one case as rollcoater-cli does and returns a Solution.
+
+    Raises InputError, SplitNotFound, RangeTooLong or FloatError with the program's message.
+    """

@@ -1,0 +1,296 @@
+// The Python module: one case or a sweep of cases through the same calculation
+// as the programs, results as NumPy arrays, the results file byte for byte.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl/filesystem.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/run_control.h"
+#include "model/calculation.h"
+#include "model/gap_summary.h"
+#include "model/run_error.h"
+#include "report/results_file.h"
+
+namespace py = pybind11;
+using namespace py::literals;
+
+namespace rollcoater {
+namespace {
+
+// The exception classes of the module, created at import.
+struct TErrorClasses {
+  PyObject* Input = nullptr;
+  PyObject* Calculation = nullptr;
+  PyObject* SplitNotFound = nullptr;
+  PyObject* RangeTooLong = nullptr;
+  PyObject* Float = nullptr;
+};
+TErrorClasses Errors;
+
+PyObject* NewErrorClass(py::module_& m, const char* name, const char* doc, py::tuple bases) {
+  const std::string qualified = std::string("rollcoater.") + name;
+  PyObject* cls = PyErr_NewExceptionWithDoc(qualified.c_str(), doc, bases.ptr(), nullptr);
+  if (!cls) throw py::error_already_set();
+  m.add_object(name, py::handle(cls));  // the module keeps a reference for the life of the process
+  return cls;
+}
+
+[[noreturn]] void Raise(PyObject* cls, std::string_view message) {
+  PyErr_SetObject(cls, py::str(message.data(), message.size()).ptr());
+  throw py::error_already_set();
+}
+
+// The message the program shows for these inputs, empty when they pass. A
+// number the program cannot read from text (infinite, NaN) counts as
+// unconvertible; the rules are those of the input fields.
+std::string_view InputMessage(const TCoaterCase& c) {
+  for (double v : {c.R1, c.R2, c.U1, c.U2, c.H0, c.X2, c.Mu})
+    if (!std::isfinite(v)) return MsgInputNotProper;
+  if (c.U2 >= 0 || c.U1 < 0 || c.X2 >= 0) return MsgImproperValue;
+  if (std::fabs(c.U2) >= c.U1) return MsgU1Larger;
+  return {};
+}
+
+// Each thread calculates on a grid of its own, allocated once.
+TSolutionGrid& ThreadGrid() {
+  thread_local const std::unique_ptr<TSolutionGrid> grid(new TSolutionGrid);
+  return *grid;
+}
+
+// A complete calculation copied out of the grid: points 0..N of x, P, dP/dx
+// and H, then the velocity profiles, in one block.
+class TSolution {
+public:
+  TSolution(const TCoaterCase& c, const TSolutionGrid& g, int trials)
+      : Case(c), X1(g.X1), H1(g.H1), N(g.N), Qr(g.Qr), Hr(g.Hr), Trials(trials),
+        Summary(SummarizeGap(c, g)), points_(static_cast<std::size_t>(g.N) + 1),
+        data_(new double[points_ * (4 + ProfilePoints)]) {
+    const std::size_t bytes = points_ * sizeof(double);
+    std::memcpy(Column(0), g.X, bytes);
+    std::memcpy(Column(1), g.P, bytes);
+    std::memcpy(Column(2), g.DP, bytes);
+    std::memcpy(Column(3), g.H, bytes);
+    std::memcpy(Profiles(), g.U, bytes * ProfilePoints);
+  }
+
+  const TCoaterCase Case;
+  const double X1, H1;
+  const int N;
+  const double Qr, Hr;
+  const int Trials;
+  const TGapSummary Summary;
+
+  std::size_t Points() const { return points_; }
+  double* Column(int i) const { return data_.get() + i * points_; }
+  double* Profiles() const { return data_.get() + 4 * points_; }
+
+  // The grid again, for the results file.
+  std::unique_ptr<TSolutionGrid> Grid() const {
+    std::unique_ptr<TSolutionGrid> g(new TSolutionGrid);
+    g->X1 = X1;
+    g->H1 = H1;
+    g->N = N;
+    g->Qr = Qr;
+    g->Hr = Hr;
+    const std::size_t bytes = points_ * sizeof(double);
+    std::memcpy(g->X, Column(0), bytes);
+    std::memcpy(g->P, Column(1), bytes);
+    std::memcpy(g->DP, Column(2), bytes);
+    std::memcpy(g->H, Column(3), bytes);
+    std::memcpy(g->U, Profiles(), bytes * ProfilePoints);
+    return g;
+  }
+
+private:
+  std::size_t points_;
+  std::unique_ptr<double[]> data_;
+};
+
+// A read-only array over the solution's memory that keeps the solution alive.
+py::array ReadOnlyView(py::array_t<double> a) {
+  py::detail::array_proxy(a.ptr())->flags &= ~py::detail::npy_api::NPY_ARRAY_WRITEABLE_;
+  return a;
+}
+
+py::array ColumnView(const py::object& self, int i) {
+  const auto& s = self.cast<const TSolution&>();
+  return ReadOnlyView(py::array_t<double>({s.Points()}, {sizeof(double)}, s.Column(i), self));
+}
+
+py::array ProfileView(const py::object& self) {
+  const auto& s = self.cast<const TSolution&>();
+  return ReadOnlyView(py::array_t<double>({s.Points(), std::size_t(ProfilePoints)},
+                                          {ProfilePoints * sizeof(double), sizeof(double)},
+                                          s.Profiles(), self));
+}
+
+TSolution Solve(double R1, double R2, double U1, double U2, double H0, double X2, double Mu) {
+  TCoaterCase c;
+  c.R1 = R1;
+  c.R2 = R2;
+  c.U1 = U1;
+  c.U2 = U2;
+  c.H0 = H0;
+  c.X2 = X2;
+  c.Mu = Mu;
+  if (const std::string_view m = InputMessage(c); !m.empty()) Raise(Errors.Input, m);
+
+  TCalcOutcome out;
+  std::unique_ptr<TSolution> s;
+  {
+    py::gil_scoped_release free;
+    TSolutionGrid& g = ThreadGrid();
+    out = Calculate(c, g);
+    if (out.Complete()) s = std::make_unique<TSolution>(c, g, out.Trials);
+  }
+  switch (out.Status) {
+    case TCalcStatus::Complete: break;
+    case TCalcStatus::SplitNotFound: Raise(Errors.SplitNotFound, MsgSplitNotFound);
+    case TCalcStatus::RangeTooLong: Raise(Errors.RangeTooLong, MsgRangeTooLong);
+    case TCalcStatus::FloatError: Raise(Errors.Float, out.Description);
+  }
+  return std::move(*s);
+}
+
+char DecimalMarkArgument(std::string_view mark) {
+  if (mark != "." && mark != ",") throw py::value_error("decimal_mark must be \".\" or \",\"");
+  return mark[0];
+}
+
+// The three stages of the program's results file, each through its own writer.
+void WriteResultsFile(const TSolution& s, const std::filesystem::path& path, std::string_view markText) {
+  const char mark = DecimalMarkArgument(markText);
+  TCoaterCase c = s.Case;
+  c.FileName = path.string();
+  const std::unique_ptr<TSolutionGrid> g = s.Grid();
+  auto fail = [&c](int err) {
+    errno = err != 0 ? err : EIO;
+    PyErr_SetFromErrnoWithFilename(PyExc_OSError, c.FileName.c_str());
+    throw py::error_already_set();
+  };
+  try {
+    errno = 0;
+    if (!WriteInputData(c, mark)) fail(errno);
+    errno = 0;
+    if (!WriteResultsHeader(c)) fail(errno);
+    errno = 0;
+    if (!WriteResults(c, *g, mark)) fail(errno);
+  } catch (const TWriteError& e) {
+    PyErr_SetString(PyExc_OSError, e.what());
+    throw py::error_already_set();
+  }
+}
+
+py::str SolutionRepr(const TSolution& s) {
+  const TCoaterCase& c = s.Case;
+  return py::str("<rollcoater.Solution R1={!r} R2={!r} U1={!r} U2={!r} H0={!r} X2={!r} Mu={!r}: "
+                 "X1={!r} H1={!r} Hr={!r}>")
+      .format(c.R1, c.R2, c.U1, c.U2, c.H0, c.X2, c.Mu, s.X1, s.H1, s.Hr);
+}
+
+}  // namespace
+}  // namespace rollcoater
+
+PYBIND11_MODULE(rollcoater, m) {
+  using namespace rollcoater;
+  py::options options;
+  options.disable_enum_members_docstring();
+
+  m.doc() =
+      "The flow of a liquid in the gap of a reverse roll coater.\n"
+      "\n"
+      "Roll 1 (radius R1, surface speed U1 > 0) carries the liquid into the gap,\n"
+      "roll 2 (R2, U2 < 0) turns the other way. The one-dimensional Reynolds\n"
+      "equation is solved from the inlet stagnation point X2 to the film-split\n"
+      "point X1 on a 0.01 cm grid. Units: cm, cm/s, Pa, Pa.s.\n"
+      "\n"
+      "solve() calculates one case, Solution holds the result as NumPy arrays and\n"
+      "writes the program's results file.";
+  m.attr("__version__") = ROLLCOATER_VERSION;
+
+  const py::tuple calcBases = py::make_tuple(py::handle(PyExc_RuntimeError));
+  Errors.Input = NewErrorClass(m, "InputError",
+                               "The inputs break a rule of the program; the message is the program's own.",
+                               py::make_tuple(py::handle(PyExc_ValueError)));
+  Errors.Calculation = NewErrorClass(m, "CalculationError",
+                                     "The calculation of a valid case did not come to a result.", calcBases);
+  const py::tuple underCalc = py::make_tuple(py::handle(Errors.Calculation));
+  Errors.SplitNotFound = NewErrorClass(
+      m, "SplitNotFound", "The search found no film-split point within its limits.", underCalc);
+  Errors.RangeTooLong = NewErrorClass(
+      m, "RangeTooLong", "The film-split search needed more than 6001 grid points.", underCalc);
+  Errors.Float = NewErrorClass(
+      m, "FloatError",
+      "An invalid operation, a division by zero or an overflow ended the calculation;\n"
+      "the message tells which and where.",
+      py::make_tuple(py::handle(Errors.Calculation), py::handle(PyExc_ArithmeticError)));
+
+  py::class_<TSolution>(m, "Solution",
+                        "The result of one complete calculation (returned by solve()).\n"
+                        "\n"
+                        "The arrays are read-only copies: a later solve() leaves them as they are.")
+      .def_property_readonly("R1", [](const TSolution& s) { return s.Case.R1; }, "Radius of roll 1, cm.")
+      .def_property_readonly("R2", [](const TSolution& s) { return s.Case.R2; }, "Radius of roll 2, cm.")
+      .def_property_readonly("U1", [](const TSolution& s) { return s.Case.U1; }, "Surface speed of roll 1, cm/s.")
+      .def_property_readonly("U2", [](const TSolution& s) { return s.Case.U2; }, "Surface speed of roll 2, cm/s.")
+      .def_property_readonly("H0", [](const TSolution& s) { return s.Case.H0; }, "Minimum gap, cm.")
+      .def_property_readonly("X2", [](const TSolution& s) { return s.Case.X2; },
+                             "Inlet stagnation point, cm.")
+      .def_property_readonly("Mu", [](const TSolution& s) { return s.Case.Mu; }, "Viscosity, Pa.s.")
+      .def_readonly("X1", &TSolution::X1, "Film-split position, cm.")
+      .def_readonly("H1", &TSolution::H1, "Gap at the film split, cm.")
+      .def_readonly("N", &TSolution::N, "Index of the last grid point; the grid has N + 1 points.")
+      .def_readonly("Qr", &TSolution::Qr, "Flow rate carried over by roll 1, cm3/s per cm of width.")
+      .def_readonly("Hr", &TSolution::Hr, "Film thickness carried over by roll 1, cm.")
+      .def_readonly("trials", &TSolution::Trials, "Pressure marches the film-split search made.")
+      .def_property_readonly("Pmax", [](const TSolution& s) { return s.Summary.Pmax; }, "Largest pressure, Pa.")
+      .def_property_readonly("xPmax", [](const TSolution& s) { return s.Summary.xPmax; },
+                             "First position of the largest pressure, cm.")
+      .def_property_readonly("Pmin", [](const TSolution& s) { return s.Summary.Pmin; }, "Smallest pressure, Pa.")
+      .def_property_readonly("xPmin", [](const TSolution& s) { return s.Summary.xPmin; },
+                             "First position of the smallest pressure, cm.")
+      .def_property_readonly("F", [](const TSolution& s) { return s.Summary.F; },
+                             "Force that pushes the rolls apart, N per metre of width.")
+      .def_property_readonly("Q", [](const TSolution& s) { return s.Summary.Q; },
+                             "Net flow through the gap, (U1 + U2) H1 / 2, cm3/s per cm of width.")
+      .def_property_readonly("Tau1max", [](const TSolution& s) { return s.Summary.Tau1max; },
+                             "Largest shear stress on roll 1 (absolute value), Pa.")
+      .def_property_readonly("Tau2max", [](const TSolution& s) { return s.Summary.Tau2max; },
+                             "Largest shear stress on roll 2 (absolute value), Pa.")
+      .def_property_readonly("x", [](const py::object& self) { return ColumnView(self, 0); },
+                             "Positions of the grid points, shape (N+1,), cm; x[N] == X1.")
+      .def_property_readonly("P", [](const py::object& self) { return ColumnView(self, 1); },
+                             "Pressures, shape (N+1,), Pa; P[N] == 0.")
+      .def_property_readonly("dPdx", [](const py::object& self) { return ColumnView(self, 2); },
+                             "Pressure gradients, shape (N+1,), Pa/cm.")
+      .def_property_readonly("H", [](const py::object& self) { return ColumnView(self, 3); },
+                             "Gaps, shape (N+1,), cm.")
+      .def_property_readonly("U", [](const py::object& self) { return ProfileView(self); },
+                             "Velocities, shape (N+1, 21), cm/s: U[k, j] at y = H[k] * j / 20 from roll 1;\n"
+                             "U[:, 0] == U1 and U[:, 20] == U2.")
+      .def("write", &WriteResultsFile, "path"_a, "decimal_mark"_a = ".",
+           "Writes the results file, byte for byte what rollcoater-cli writes for the same\n"
+           "inputs: CR LF line ends, the viscosity label's mu in Shift_JIS. decimal_mark is\n"
+           "\".\" or \",\". Raises OSError when the file cannot be written.")
+      .def("__repr__", &SolutionRepr);
+
+  m.def("solve", &Solve, "R1"_a = 10.0, "R2"_a = 5.0, "U1"_a = 50.0, "U2"_a = -10.0, "H0"_a = 0.25,
+        "X2"_a = -4.0, "Mu"_a = 0.05,
+        "Calculates one case as rollcoater-cli does and returns a Solution.\n"
+        "\n"
+        "R1, R2: roll radii (cm); U1, U2: roll surface speeds (cm/s), U2 < 0 <= U1 and\n"
+        "U1 > |U2|; H0: minimum gap (cm); X2: inlet stagnation point (cm), X2 < 0;\n"
+        "Mu: viscosity (Pa.s). The defaults are the program's default case.\n"
+        "\n"
+        "Raises InputError for inputs the program rejects, SplitNotFound or\n"
+        "RangeTooLong when the search fails, FloatError when an invalid operation,\n"
+        "a division by zero or an overflow ends the calculation (for instance when\n"
+        "|X2| is larger than the smaller radius). The GIL is released while it runs.");
+}
