@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -70,7 +71,7 @@ class TSolution {
 public:
   TSolution(const TCoaterCase& c, const TSolutionGrid& g, int trials)
       : Case(c), X1(g.X1), H1(g.H1), N(g.N), Qr(g.Qr), Hr(g.Hr), Trials(trials),
-        Summary(SummarizeGap(c, g)), points_(static_cast<std::size_t>(g.N) + 1),
+        points_(static_cast<std::size_t>(g.N) + 1),
         data_(new double[points_ * (4 + ProfilePoints)]) {
     const std::size_t bytes = points_ * sizeof(double);
     std::memcpy(Column(0), g.X, bytes);
@@ -85,32 +86,42 @@ public:
   const int N;
   const double Qr, Hr;
   const int Trials;
-  const TGapSummary Summary;
+
+  // The design quantities, worked out when first asked for: they cost about a
+  // tenth of the calculation, which a caller that only wants Hr should not pay.
+  // Called with the GIL held, on the calling thread's grid.
+  const TGapSummary& Summary() const {
+    if (!summary_) {
+      TSolutionGrid& g = ThreadGrid();
+      FillGrid(g, false);
+      summary_ = SummarizeGap(Case, g);
+    }
+    return *summary_;
+  }
 
   std::size_t Points() const { return points_; }
   double* Column(int i) const { return data_.get() + i * points_; }
   double* Profiles() const { return data_.get() + 4 * points_; }
 
-  // The grid again, for the results file.
-  std::unique_ptr<TSolutionGrid> Grid() const {
-    std::unique_ptr<TSolutionGrid> g(new TSolutionGrid);
-    g->X1 = X1;
-    g->H1 = H1;
-    g->N = N;
-    g->Qr = Qr;
-    g->Hr = Hr;
+  // Puts the solution back into a grid, the velocity profiles only when asked.
+  void FillGrid(TSolutionGrid& g, bool withProfiles) const {
+    g.X1 = X1;
+    g.H1 = H1;
+    g.N = N;
+    g.Qr = Qr;
+    g.Hr = Hr;
     const std::size_t bytes = points_ * sizeof(double);
-    std::memcpy(g->X, Column(0), bytes);
-    std::memcpy(g->P, Column(1), bytes);
-    std::memcpy(g->DP, Column(2), bytes);
-    std::memcpy(g->H, Column(3), bytes);
-    std::memcpy(g->U, Profiles(), bytes * ProfilePoints);
-    return g;
+    std::memcpy(g.X, Column(0), bytes);
+    std::memcpy(g.P, Column(1), bytes);
+    std::memcpy(g.DP, Column(2), bytes);
+    std::memcpy(g.H, Column(3), bytes);
+    if (withProfiles) std::memcpy(g.U, Profiles(), bytes * ProfilePoints);
   }
 
 private:
   std::size_t points_;
   std::unique_ptr<double[]> data_;
+  mutable std::optional<TGapSummary> summary_;
 };
 
 // A read-only array over the solution's memory that keeps the solution alive.
@@ -131,7 +142,7 @@ py::array ProfileView(const py::object& self) {
                                           s.Profiles(), self));
 }
 
-TSolution Solve(double R1, double R2, double U1, double U2, double H0, double X2, double Mu) {
+std::unique_ptr<TSolution> Solve(double R1, double R2, double U1, double U2, double H0, double X2, double Mu) {
   TCoaterCase c;
   c.R1 = R1;
   c.R2 = R2;
@@ -156,7 +167,7 @@ TSolution Solve(double R1, double R2, double U1, double U2, double H0, double X2
     case TCalcStatus::RangeTooLong: Raise(Errors.RangeTooLong, MsgRangeTooLong);
     case TCalcStatus::FloatError: Raise(Errors.Float, out.Description);
   }
-  return std::move(*s);
+  return s;
 }
 
 char DecimalMarkArgument(std::string_view mark) {
@@ -169,7 +180,8 @@ void WriteResultsFile(const TSolution& s, const std::filesystem::path& path, std
   const char mark = DecimalMarkArgument(markText);
   TCoaterCase c = s.Case;
   c.FileName = path.string();
-  const std::unique_ptr<TSolutionGrid> g = s.Grid();
+  TSolutionGrid& g = ThreadGrid();
+  s.FillGrid(g, true);
   auto fail = [&c](int err) {
     errno = err != 0 ? err : EIO;
     PyErr_SetFromErrnoWithFilename(PyExc_OSError, c.FileName.c_str());
@@ -181,7 +193,7 @@ void WriteResultsFile(const TSolution& s, const std::filesystem::path& path, std
     errno = 0;
     if (!WriteResultsHeader(c)) fail(errno);
     errno = 0;
-    if (!WriteResults(c, *g, mark)) fail(errno);
+    if (!WriteResults(c, g, mark)) fail(errno);
   } catch (const TWriteError& e) {
     PyErr_SetString(PyExc_OSError, e.what());
     throw py::error_already_set();
@@ -250,19 +262,19 @@ PYBIND11_MODULE(rollcoater, m) {
       .def_readonly("Qr", &TSolution::Qr, "Flow rate carried over by roll 1, cm3/s per cm of width.")
       .def_readonly("Hr", &TSolution::Hr, "Film thickness carried over by roll 1, cm.")
       .def_readonly("trials", &TSolution::Trials, "Pressure marches the film-split search made.")
-      .def_property_readonly("Pmax", [](const TSolution& s) { return s.Summary.Pmax; }, "Largest pressure, Pa.")
-      .def_property_readonly("xPmax", [](const TSolution& s) { return s.Summary.xPmax; },
+      .def_property_readonly("Pmax", [](const TSolution& s) { return s.Summary().Pmax; }, "Largest pressure, Pa.")
+      .def_property_readonly("xPmax", [](const TSolution& s) { return s.Summary().xPmax; },
                              "First position of the largest pressure, cm.")
-      .def_property_readonly("Pmin", [](const TSolution& s) { return s.Summary.Pmin; }, "Smallest pressure, Pa.")
-      .def_property_readonly("xPmin", [](const TSolution& s) { return s.Summary.xPmin; },
+      .def_property_readonly("Pmin", [](const TSolution& s) { return s.Summary().Pmin; }, "Smallest pressure, Pa.")
+      .def_property_readonly("xPmin", [](const TSolution& s) { return s.Summary().xPmin; },
                              "First position of the smallest pressure, cm.")
-      .def_property_readonly("F", [](const TSolution& s) { return s.Summary.F; },
+      .def_property_readonly("F", [](const TSolution& s) { return s.Summary().F; },
                              "Force that pushes the rolls apart, N per metre of width.")
-      .def_property_readonly("Q", [](const TSolution& s) { return s.Summary.Q; },
+      .def_property_readonly("Q", [](const TSolution& s) { return s.Summary().Q; },
                              "Net flow through the gap, (U1 + U2) H1 / 2, cm3/s per cm of width.")
-      .def_property_readonly("Tau1max", [](const TSolution& s) { return s.Summary.Tau1max; },
+      .def_property_readonly("Tau1max", [](const TSolution& s) { return s.Summary().Tau1max; },
                              "Largest shear stress on roll 1 (absolute value), Pa.")
-      .def_property_readonly("Tau2max", [](const TSolution& s) { return s.Summary.Tau2max; },
+      .def_property_readonly("Tau2max", [](const TSolution& s) { return s.Summary().Tau2max; },
                              "Largest shear stress on roll 2 (absolute value), Pa.")
       .def_property_readonly("x", [](const py::object& self) { return ColumnView(self, 0); },
                              "Positions of the grid points, shape (N+1,), cm; x[N] == X1.")

@@ -184,6 +184,12 @@ def test_arrays_are_read_only_float64_copies():
     assert shorter.N < first.N
     with pytest.raises(rollcoater.FloatError):
         rollcoater.solve(X2=-6.0)
+    # The design quantities are worked out on first use, from the solution's own copy.
+    summary = ("Pmax", "xPmax", "Pmin", "xPmin", "F", "Q", "Tau1max", "Tau2max")
+    late = [getattr(first, n) for n in summary]
+    fresh = rollcoater.solve()
+    assert late == [getattr(fresh, n) for n in summary]
+    assert first.Pmax != longer.Pmax and shorter.Pmax != longer.Pmax
     del first
     for name in arrays:
         assert np.array_equal(arrays[name], kept[name]), name
