@@ -53,14 +53,15 @@ def python_time(kwargs, min_time):
     return spent / calls / 1e3
 
 
-def sweep_times(cases):
-    """Wall-clock seconds of one U2 sweep on 1 and on 2 threads."""
+def sweep_times(cases, rounds):
+    """Wall-clock seconds of one U2 sweep on 1 and on 2 threads, smallest of the rounds."""
     u2 = [-1.0 - 48.0 * i / (cases - 1) for i in range(cases)]
-    result = {}
-    for threads in (1, 2):
-        start = time.perf_counter()
-        rollcoater.sweep(U2=u2, threads=threads)
-        result[threads] = time.perf_counter() - start
+    result = {1: float("inf"), 2: float("inf")}
+    for _ in range(rounds):
+        for threads in result:
+            start = time.perf_counter()
+            rollcoater.sweep(U2=u2, threads=threads)
+            result[threads] = min(result[threads], time.perf_counter() - start)
     return result
 
 
@@ -87,7 +88,7 @@ def main():
         print(f"{name:<24}{best_cxx[name]:>12.1f}{best_py[name]:>14.1f}{best_py[name] / best_cxx[name]:>8.3f}")
 
     if hasattr(rollcoater, "sweep"):
-        t = sweep_times(400)
+        t = sweep_times(400, args.rounds)
         print(f"sweep of 400 cases: 1 thread {t[1]:.3f} s, 2 threads {t[2]:.3f} s, "
               f"speed-up {t[1] / t[2]:.2f}")
 

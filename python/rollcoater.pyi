@@ -7,7 +7,7 @@ Units: cm, cm/s, Pa, Pa.s.
 """
 
 from os import PathLike
-from typing import Literal, Sequence, Union
+from typing import Literal, TypedDict, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -16,6 +16,7 @@ __version__: str
 
 Number = Union[float, int]
 FloatArray = npt.NDArray[np.float64]
+IntArray = npt.NDArray[np.int64]
 
 class InputError(ValueError):
     """The inputs break a rule of the program; the message is the program's own."""
@@ -31,6 +32,15 @@ class RangeTooLong(CalculationError):
 
 class FloatError(CalculationError, ArithmeticError):
     """An invalid operation, a division by zero or an overflow ended the calculation."""
+
+class ResultsFileError(ValueError):
+    """A file that is not a complete results file."""
+
+    filename: str
+    line: int
+    """1-based line that is not what the program writes there; 0 for the file as a whole."""
+    ends_early: bool
+    """The file is the start of a results file: still being written, or its run failed."""
 
 class Solution:
     """The result of one complete calculation (returned by solve()).
@@ -131,4 +141,31 @@ def solve(
     """Calculates one case as rollcoater-cli does and returns a Solution.
 
     Raises InputError, SplitNotFound, RangeTooLong or FloatError with the program's message.
+    """
+
+class ResultsFile(TypedDict):
+    R1: float
+    R2: float
+    U1: float
+    U2: float
+    H0: float
+    X2: float
+    Mu: float
+    decimal_mark: str
+    x: FloatArray
+    P: FloatArray
+    dPdx: FloatArray
+    H: FloatArray
+    U: FloatArray
+    """Shape (rows, 11): the velocities at y = H * j / 20 for j = 0, 2, ..., 20."""
+    inlet_j: IntArray
+    inlet_y: FloatArray
+    inlet_U: FloatArray
+    Qr: float
+    Hr: float
+
+def read_results(path: Union[str, PathLike[str]]) -> ResultsFile:
+    """Reads a results file as the program writes it; the numbers are those the file shows.
+
+    Raises OSError when it cannot be read, ResultsFileError when it is not a complete results file.
     """

@@ -6,18 +6,21 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/run_control.h"
 #include "model/calculation.h"
 #include "model/gap_summary.h"
 #include "model/run_error.h"
 #include "report/results_file.h"
+#include "report/results_reader.h"
 
 namespace py = pybind11;
 using namespace py::literals;
@@ -32,6 +35,7 @@ struct TErrorClasses {
   PyObject* SplitNotFound = nullptr;
   PyObject* RangeTooLong = nullptr;
   PyObject* Float = nullptr;
+  PyObject* ResultsFile = nullptr;
 };
 TErrorClasses Errors;
 
@@ -207,6 +211,64 @@ py::str SolutionRepr(const TSolution& s) {
       .format(c.R1, c.R2, c.U1, c.U2, c.H0, c.X2, c.Mu, s.X1, s.H1, s.Hr);
 }
 
+
+// ---- read_results() ----
+
+template <typename T>
+py::array ToArray(const std::vector<T>& v) {
+  py::array_t<T> a(static_cast<py::ssize_t>(v.size()));
+  if (!v.empty()) std::memcpy(a.mutable_data(), v.data(), v.size() * sizeof(T));
+  return a;
+}
+
+py::dict ReadResults(const py::object& path) {
+  const py::object fileName = py::module_::import("os").attr("fspath")(path);
+  py::object f = py::module_::import("builtins").attr("open")(path, "rb");
+  py::object bytes;
+  try {
+    bytes = f.attr("read")();
+  } catch (...) {
+    f.attr("close")();
+    throw;
+  }
+  f.attr("close")();
+  char* data = nullptr;
+  Py_ssize_t size = 0;
+  if (PyBytes_AsStringAndSize(bytes.ptr(), &data, &size) != 0) throw py::error_already_set();
+
+  TResultsData r;
+  try {
+    py::gil_scoped_release free;
+    r = ParseResults(std::string_view(data, static_cast<std::size_t>(size)));
+  } catch (const TResultsReadError& e) {
+    const py::object error = py::handle(Errors.ResultsFile)(py::str(fileName) + py::str(": ") + py::str(e.what()));
+    error.attr("filename") = fileName;
+    error.attr("line") = e.Line();
+    error.attr("ends_early") = e.EndsEarly();
+    PyErr_SetObject(Errors.ResultsFile, error.ptr());
+    throw py::error_already_set();
+  }
+
+  py::dict out;
+  const TCoaterCase& c = r.Inputs;
+  const double inputs[] = {c.R1, c.R2, c.U1, c.U2, c.H0, c.X2, c.Mu};
+  const char* const names[] = {"R1", "R2", "U1", "U2", "H0", "X2", "Mu"};
+  for (std::size_t i = 0; i < 7; ++i) out[names[i]] = inputs[i];
+  out["decimal_mark"] = py::str(&r.Mark, 1);
+  out["x"] = ToArray(r.X);
+  out["P"] = ToArray(r.P);
+  out["dPdx"] = ToArray(r.DP);
+  out["H"] = ToArray(r.H);
+  out["U"] = ToArray(r.U).reshape({static_cast<py::ssize_t>(r.Rows()), py::ssize_t{TableVelocityColumns}});
+  std::vector<std::int64_t> inletJ(r.InletJ.begin(), r.InletJ.end());
+  out["inlet_j"] = ToArray(inletJ);
+  out["inlet_y"] = ToArray(r.InletY);
+  out["inlet_U"] = ToArray(r.InletU);
+  out["Qr"] = r.Qr;
+  out["Hr"] = r.Hr;
+  return out;
+}
+
 }  // namespace
 }  // namespace rollcoater
 
@@ -243,6 +305,12 @@ PYBIND11_MODULE(rollcoater, m) {
       "An invalid operation, a division by zero or an overflow ended the calculation;\n"
       "the message tells which and where.",
       py::make_tuple(py::handle(Errors.Calculation), py::handle(PyExc_ArithmeticError)));
+  Errors.ResultsFile = NewErrorClass(
+      m, "ResultsFileError",
+      "A file that is not a complete results file. Attributes: filename, line (1-based;\n"
+      "0 for the file as a whole) and ends_early (the file is the start of a results\n"
+      "file: still being written, or its run failed after the input section).",
+      py::make_tuple(py::handle(PyExc_ValueError)));
 
   py::class_<TSolution>(m, "Solution",
                         "The result of one complete calculation (returned by solve()).\n"
@@ -305,4 +373,13 @@ PYBIND11_MODULE(rollcoater, m) {
         "RangeTooLong when the search fails, FloatError when an invalid operation,\n"
         "a division by zero or an overflow ends the calculation (for instance when\n"
         "|X2| is larger than the smaller radius). The GIL is released while it runs.");
+
+  m.def("read_results", &ReadResults, "path"_a,
+        "Reads a results file as the program writes it (CR LF or LF line ends, \".\" or\n"
+        "\",\" as its decimal mark) and returns a dict: the inputs R1 ... Mu (floats),\n"
+        "decimal_mark, the table as NumPy arrays x, P, dPdx, H and U (shape (rows, 11):\n"
+        "the velocities at y = H * j / 20 for j = 0, 2, ..., 20), the inlet profile\n"
+        "inlet_j, inlet_y, inlet_U (21 each), and Qr and Hr. The numbers are those the\n"
+        "file shows, rounded as it shows them. Raises OSError when the file cannot be\n"
+        "read and ResultsFileError when it is not a complete results file.");
 }

@@ -1,0 +1,50 @@
+"""The type stubs beside the module name what the module has, and no more."""
+
+import ast
+from pathlib import Path
+
+import rollcoater
+
+# Names the stubs define only for the annotations.
+STUB_ONLY = {"Number", "FloatArray", "IntArray", "ResultsFile"}
+
+
+def stub_tree():
+    path = Path(rollcoater.__file__).with_name("rollcoater.pyi")
+    return ast.parse(path.read_text())
+
+
+def defined_names(body):
+    names = set()
+    for node in body:
+        if isinstance(node, (ast.FunctionDef, ast.ClassDef)):
+            names.add(node.name)
+        elif isinstance(node, ast.AnnAssign):
+            names.add(node.target.id)
+        elif isinstance(node, ast.Assign):
+            names.update(t.id for t in node.targets)
+    return names
+
+
+def test_module_names():
+    public = {n for n in dir(rollcoater) if not n.startswith("_")} | {"__version__"}
+    assert defined_names(stub_tree().body) - STUB_ONLY == public
+
+
+def test_solution_members_and_function_parameters():
+    tree = stub_tree()
+    classes = {n.name: n for n in tree.body if isinstance(n, ast.ClassDef)}
+    members = {n for n in dir(rollcoater.Solution) if not n.startswith("_")}
+    assert defined_names(classes["Solution"].body) == members
+    functions = {n.name: n for n in tree.body if isinstance(n, ast.FunctionDef)}
+    solve = functions["solve"].args
+    assert [a.arg for a in solve.args] == ["R1", "R2", "U1", "U2", "H0", "X2", "Mu"]
+    assert [ast.literal_eval(d) for d in solve.defaults] == [10.0, 5.0, 50.0, -10.0, 0.25, -4.0, 0.05]
+
+
+def test_dict_keys(tmp_path):
+    tree = stub_tree()
+    results = next(n for n in tree.body if isinstance(n, ast.ClassDef) and n.name == "ResultsFile")
+    rollcoater.solve().write(tmp_path / "r.txt")
+    assert [n.target.id for n in results.body if isinstance(n, ast.AnnAssign)] == \
+        list(rollcoater.read_results(tmp_path / "r.txt"))
