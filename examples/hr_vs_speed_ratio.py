@@ -15,13 +15,14 @@ import numpy as np
 
 import rollcoater
 
-U1 = 50.0
-U2 = -np.linspace(0.5, 45.0, 90)
+gaps = [0.10, 0.25, 0.50]
+t = rollcoater.sweep(U1=50.0, U2=-np.linspace(0.5, 45.0, 90), H0=gaps)  # 270 cases, all threads
+assert np.all(t["status"] == "ok"), t["message"][t["status"] != "ok"]
 
 fig, ax = plt.subplots(figsize=(6.4, 4.2), layout="constrained")
-for H0 in (0.10, 0.25, 0.50):
-    Hr = np.array([rollcoater.solve(U1=U1, U2=u2, H0=H0).Hr for u2 in U2])
-    ax.plot(np.abs(U2) / U1, Hr / H0, label=f"H0 = {H0:.2f} cm")
+for H0 in gaps:
+    rows = t["H0"] == H0
+    ax.plot(np.abs(t["U2"][rows]) / t["U1"][rows], t["Hr"][rows] / H0, label=f"H0 = {H0:.2f} cm")
 ax.set_xlabel("speed ratio |U2| / U1")
 ax.set_ylabel("carried-over film Hr / H0")
 ax.set_title("Reverse roll coater: R1 = 10 cm, R2 = 5 cm, X2 = -4 cm, Mu = 0.05 Pa.s", fontsize=9)

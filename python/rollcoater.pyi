@@ -7,7 +7,7 @@ Units: cm, cm/s, Pa, Pa.s.
 """
 
 from os import PathLike
-from typing import Literal, TypedDict, Union
+from typing import Iterable, Literal, Optional, TypedDict, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -15,8 +15,10 @@ import numpy.typing as npt
 __version__: str
 
 Number = Union[float, int]
+Values = Union[Number, Iterable[Number], npt.ArrayLike]
 FloatArray = npt.NDArray[np.float64]
 IntArray = npt.NDArray[np.int64]
+TextArray = npt.NDArray[np.str_]
 
 class InputError(ValueError):
     """The inputs break a rule of the program; the message is the program's own."""
@@ -141,6 +143,38 @@ def solve(
     """Calculates one case as rollcoater-cli does and returns a Solution.
 
     Raises InputError, SplitNotFound, RangeTooLong or FloatError with the program's message.
+    """
+
+# The table sweep() returns: one entry per case, in case order.
+SweepTable = TypedDict(
+    "SweepTable",
+    {
+        "R1": FloatArray, "R2": FloatArray, "U1": FloatArray, "U2": FloatArray,
+        "H0": FloatArray, "X2": FloatArray, "Mu": FloatArray,
+        "status": TextArray, "message": TextArray, "trials": IntArray, "N": IntArray,
+        "X1": FloatArray, "H1": FloatArray, "Qr": FloatArray, "Hr": FloatArray, "Q": FloatArray,
+        "Pmax": FloatArray, "xPmax": FloatArray, "Pmin": FloatArray, "xPmin": FloatArray,
+        "F": FloatArray, "Tau1max": FloatArray, "Tau2max": FloatArray,
+    },
+)
+
+def sweep(
+    threads: Optional[int] = None,
+    *,
+    R1: Values = ...,
+    R2: Values = ...,
+    U1: Values = ...,
+    U2: Values = ...,
+    H0: Values = ...,
+    X2: Values = ...,
+    Mu: Values = ...,
+) -> SweepTable:
+    """Runs every combination of the given values, each case as solve() runs it.
+
+    Cases come in the order R1, R2, U1, U2, H0, X2, Mu with Mu varying fastest,
+    on `threads` worker threads (None: one per hardware thread), GIL released.
+    status is "ok", "input", "split-not-found", "range-too-long" or "float-error",
+    message the program's message; a failed case has N == -1 and NaN numbers.
     """
 
 class ResultsFile(TypedDict):

@@ -4,11 +4,13 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl/filesystem.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +18,8 @@
 #include <vector>
 
 #include "app/run_control.h"
+#include "app/sweep.h"
+#include "app/sweep_plan.h"
 #include "model/calculation.h"
 #include "model/gap_summary.h"
 #include "model/run_error.h"
@@ -50,17 +54,6 @@ PyObject* NewErrorClass(py::module_& m, const char* name, const char* doc, py::t
 [[noreturn]] void Raise(PyObject* cls, std::string_view message) {
   PyErr_SetObject(cls, py::str(message.data(), message.size()).ptr());
   throw py::error_already_set();
-}
-
-// The message the program shows for these inputs, empty when they pass. A
-// number the program cannot read from text (infinite, NaN) counts as
-// unconvertible; the rules are those of the input fields.
-std::string_view InputMessage(const TCoaterCase& c) {
-  for (double v : {c.R1, c.R2, c.U1, c.U2, c.H0, c.X2, c.Mu})
-    if (!std::isfinite(v)) return MsgInputNotProper;
-  if (c.U2 >= 0 || c.U1 < 0 || c.X2 >= 0) return MsgImproperValue;
-  if (std::fabs(c.U2) >= c.U1) return MsgU1Larger;
-  return {};
 }
 
 // Each thread calculates on a grid of its own, allocated once.
@@ -155,7 +148,7 @@ std::unique_ptr<TSolution> Solve(double R1, double R2, double U1, double U2, dou
   c.H0 = H0;
   c.X2 = X2;
   c.Mu = Mu;
-  if (const std::string_view m = InputMessage(c); !m.empty()) Raise(Errors.Input, m);
+  if (const std::string_view m = CheckInputs(c); !m.empty()) Raise(Errors.Input, m);
 
   TCalcOutcome out;
   std::unique_ptr<TSolution> s;
@@ -212,7 +205,85 @@ py::str SolutionRepr(const TSolution& s) {
 }
 
 
-// ---- read_results() ----
+// ---- sweep() ----
+
+std::string TypeName(const py::handle& v) { return py::str(py::type::handle_of(v).attr("__name__")); }
+
+[[noreturn]] void NotNumbers(std::string_view name, const py::handle& v) {
+  throw py::type_error("sweep() argument " + std::string(name) +
+                       " must be a number or a sequence of numbers, not " + TypeName(v));
+}
+
+// One number as Python's float() takes it, texts excepted.
+double SweepNumber(std::string_view name, const py::handle& v) {
+  if (PyUnicode_Check(v.ptr()) || PyBytes_Check(v.ptr()) || PyByteArray_Check(v.ptr())) NotNumbers(name, v);
+  const double d = PyFloat_AsDouble(v.ptr());
+  if (d == -1.0 && PyErr_Occurred()) {
+    if (!PyErr_ExceptionMatches(PyExc_TypeError)) throw py::error_already_set();
+    PyErr_Clear();
+    NotNumbers(name, v);
+  }
+  return d;
+}
+
+// The values of one keyword: a number, a sequence or iterable of numbers, or a
+// NumPy array of at most one dimension.
+std::vector<double> SweepArgument(std::string_view name, const py::handle& v) {
+  if (py::isinstance<py::array>(v)) {
+    const auto a = py::reinterpret_borrow<py::array>(v);
+    const char kind = a.dtype().kind();
+    if (kind != 'b' && kind != 'i' && kind != 'u' && kind != 'f') NotNumbers(name, v);
+    if (a.ndim() > 1) throw py::value_error("sweep() argument " + std::string(name) + " must have one dimension");
+    const auto d = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(a);
+    if (!d) throw py::error_already_set();
+    return {d.data(), d.data() + d.size()};
+  }
+  if (PyNumber_Check(v.ptr()) || PyUnicode_Check(v.ptr()) || PyBytes_Check(v.ptr()) ||
+      PyByteArray_Check(v.ptr()) || !py::hasattr(v, "__iter__"))
+    return {SweepNumber(name, v)};
+  std::vector<double> values;
+  for (const py::handle item : py::iter(v)) values.push_back(SweepNumber(name, item));
+  return values;
+}
+
+unsigned ThreadsArgument(const py::object& threads) {
+  if (threads.is_none()) return 0;
+  if (!PyIndex_Check(threads.ptr()))
+    throw py::type_error("sweep() argument threads must be an int or None, not " + TypeName(threads));
+  const long long n = py::int_(threads).cast<long long>();
+  if (n < 1 || n > 4096) throw py::value_error("sweep() argument threads must be from 1 to 4096");
+  return static_cast<unsigned>(n);
+}
+
+// The rows of a sweep, column by column, in case order.
+struct TSweepTable {
+  explicit TSweepTable(std::uint64_t rows) {
+    for (auto& c : Inputs) c.reserve(rows);
+    for (auto& c : Numbers) c.reserve(rows);
+    Status.reserve(rows);
+    Message.reserve(rows);
+    Trials.reserve(rows);
+    N.reserve(rows);
+  }
+  void Add(const TSweepRow& r) {
+    for (std::size_t i = 0; i < Inputs.size(); ++i) Inputs[i].push_back(r.Inputs[i]);
+    Status.push_back(r.Status);
+    Message.push_back(r.Message);
+    Trials.push_back(r.Trials);
+    N.push_back(r.N);
+    // Numbers a failed case does not have are NaN.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const TGapSummary& g = r.Summary;
+    const double numbers[] = {r.X1, r.H1, r.Qr, r.Hr, g.Q, g.Pmax, g.xPmax, g.Pmin, g.xPmin, g.F, g.Tau1max, g.Tau2max};
+    for (std::size_t i = 0; i < Numbers.size(); ++i) Numbers[i].push_back(r.Complete() ? numbers[i] : nan);
+  }
+
+  std::array<std::vector<double>, 7> Inputs;
+  std::vector<TSweepStatus> Status;
+  std::vector<std::string> Message;
+  std::vector<std::int64_t> Trials, N;
+  std::array<std::vector<double>, 12> Numbers;  // X1 ... Tau2max, as in SweepColumns
+};
 
 template <typename T>
 py::array ToArray(const std::vector<T>& v) {
@@ -220,6 +291,72 @@ py::array ToArray(const std::vector<T>& v) {
   if (!v.empty()) std::memcpy(a.mutable_data(), v.data(), v.size() * sizeof(T));
   return a;
 }
+
+py::array TextArray(const py::list& texts) {
+  return py::module_::import("numpy").attr("array")(texts, "dtype"_a = "str");
+}
+
+py::dict Sweep(const py::object& threads, const py::kwargs& specs) {
+  TSweepPlan plan;
+  for (const auto& [key, value] : specs) {
+    const std::string name = py::str(key);
+    bool known = false;
+    for (std::string_view n : SweepNames) known = known || n == name;
+    if (!known) throw py::type_error("sweep() got an unexpected keyword argument '" + name + "'");
+    try {
+      plan.Set(name, TSweepValues(SweepArgument(name, value)));
+    } catch (const TSweepUsageError& e) {
+      throw py::value_error(e.what());
+    }
+  }
+  TSweepOptions options;
+  options.Threads = ThreadsArgument(threads);
+
+  // Ctrl+C stops the workers; the rows delivered until then are dropped.
+  std::atomic<bool> stop{false};
+  bool interrupted = false;
+  options.Stop = &stop;
+  options.Progress = [&](std::uint64_t) {
+    py::gil_scoped_acquire gil;
+    if (PyErr_CheckSignals() != 0) {  // the error stays set for the raise below
+      interrupted = true;
+      stop = true;
+    }
+  };
+
+  TSweepTable table(plan.CaseCount());
+  {
+    py::gil_scoped_release free;
+    RunSweep(plan, [&table](const TSweepRow& r) { table.Add(r); }, options);
+  }
+  if (interrupted) throw py::error_already_set();
+
+  py::list status, message;
+  py::str statusTexts[5];
+  for (int i = 0; i < 5; ++i) {
+    const std::string_view t = SweepStatusText(static_cast<TSweepStatus>(i));
+    statusTexts[i] = py::str(t.data(), t.size());
+  }
+  for (std::size_t k = 0; k < table.Status.size(); ++k) {
+    status.append(statusTexts[static_cast<int>(table.Status[k])]);
+    message.append(py::str(table.Message[k]));
+  }
+
+  py::dict out;
+  std::size_t number = 0;
+  for (std::size_t i = 0; i < SweepColumns.size(); ++i) {
+    const py::str key(SweepColumns[i].data(), SweepColumns[i].size());
+    if (i < 7) out[key] = ToArray(table.Inputs[i]);
+    else if (SweepColumns[i] == "status") out[key] = TextArray(status);
+    else if (SweepColumns[i] == "message") out[key] = TextArray(message);
+    else if (SweepColumns[i] == "trials") out[key] = ToArray(table.Trials);
+    else if (SweepColumns[i] == "N") out[key] = ToArray(table.N);
+    else out[key] = ToArray(table.Numbers[number++]);
+  }
+  return out;
+}
+
+// ---- read_results() ----
 
 py::dict ReadResults(const py::object& path) {
   const py::object fileName = py::module_::import("os").attr("fspath")(path);
@@ -252,8 +389,7 @@ py::dict ReadResults(const py::object& path) {
   py::dict out;
   const TCoaterCase& c = r.Inputs;
   const double inputs[] = {c.R1, c.R2, c.U1, c.U2, c.H0, c.X2, c.Mu};
-  const char* const names[] = {"R1", "R2", "U1", "U2", "H0", "X2", "Mu"};
-  for (std::size_t i = 0; i < 7; ++i) out[names[i]] = inputs[i];
+  for (std::size_t i = 0; i < SweepNames.size(); ++i) out[py::str(SweepNames[i].data(), SweepNames[i].size())] = inputs[i];
   out["decimal_mark"] = py::str(&r.Mark, 1);
   out["x"] = ToArray(r.X);
   out["P"] = ToArray(r.P);
@@ -373,6 +509,22 @@ PYBIND11_MODULE(rollcoater, m) {
         "RangeTooLong when the search fails, FloatError when an invalid operation,\n"
         "a division by zero or an overflow ends the calculation (for instance when\n"
         "|X2| is larger than the smaller radius). The GIL is released while it runs.");
+
+  m.def("sweep", &Sweep, "threads"_a = py::none(),
+        "sweep(threads=None, **specs) -> dict\n"
+        "\n"
+        "Runs every combination of the given values, each case as solve() and\n"
+        "rollcoater-cli run it, on `threads` worker threads (None: one per hardware\n"
+        "thread) with the GIL released. Each keyword is R1, R2, U1, U2, H0, X2 or Mu\n"
+        "with a number or a sequence of numbers; an input not given keeps the\n"
+        "default of solve(). The cases come in the order R1, R2, U1, U2, H0, X2, Mu\n"
+        "with Mu varying fastest, whatever the number of threads.\n"
+        "\n"
+        "Returns a dict of NumPy arrays, one entry per case, under the column names of\n"
+        "rollcoater-sweep's CSV: R1 ... Mu, status (\"ok\", \"input\", \"split-not-found\",\n"
+        "\"range-too-long\", \"float-error\"), message (the program's message, \"\" when\n"
+        "ok), trials (also the marches of a failed search), N (-1 when not ok), X1, H1, Qr, Hr, Q, Pmax, xPmax, Pmin, xPmin,\n"
+        "F, Tau1max, Tau2max (NaN when not ok). A failed case does not raise.");
 
   m.def("read_results", &ReadResults, "path"_a,
         "Reads a results file as the program writes it (CR LF or LF line ends, \".\" or\n"

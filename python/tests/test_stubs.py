@@ -6,7 +6,7 @@ from pathlib import Path
 import rollcoater
 
 # Names the stubs define only for the annotations.
-STUB_ONLY = {"Number", "FloatArray", "IntArray", "ResultsFile"}
+STUB_ONLY = {"Number", "Values", "FloatArray", "IntArray", "TextArray", "SweepTable", "ResultsFile"}
 
 
 def stub_tree():
@@ -40,10 +40,13 @@ def test_solution_members_and_function_parameters():
     solve = functions["solve"].args
     assert [a.arg for a in solve.args] == ["R1", "R2", "U1", "U2", "H0", "X2", "Mu"]
     assert [ast.literal_eval(d) for d in solve.defaults] == [10.0, 5.0, 50.0, -10.0, 0.25, -4.0, 0.05]
+    assert [a.arg for a in functions["sweep"].args.kwonlyargs] == ["R1", "R2", "U1", "U2", "H0", "X2", "Mu"]
 
 
 def test_dict_keys(tmp_path):
     tree = stub_tree()
+    table = next(n for n in tree.body if isinstance(n, ast.Assign) and n.targets[0].id == "SweepTable")
+    assert [ast.literal_eval(k) for k in table.value.args[1].keys] == list(rollcoater.sweep())
     results = next(n for n in tree.body if isinstance(n, ast.ClassDef) and n.name == "ResultsFile")
     rollcoater.solve().write(tmp_path / "r.txt")
     assert [n.target.id for n in results.body if isinstance(n, ast.AnnAssign)] == \

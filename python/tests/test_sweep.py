@@ -1,0 +1,191 @@
+"""sweep(): the cases in order, each as solve() calculates it, on any number of threads."""
+
+import csv
+import io
+import itertools
+import math
+import os
+import signal
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+import numpy as np
+import pytest
+
+import rollcoater
+
+REPO = Path(__file__).resolve().parents[2]
+
+NAMES = ["R1", "R2", "U1", "U2", "H0", "X2", "Mu"]
+DEFAULT = dict(R1=10.0, R2=5.0, U1=50.0, U2=-10.0, H0=0.25, X2=-4.0, Mu=0.05)
+COLUMNS = NAMES + ["status", "message", "trials", "N", "X1", "H1", "Qr", "Hr", "Q", "Pmax", "xPmax",
+                   "Pmin", "xPmin", "F", "Tau1max", "Tau2max"]
+NUMBERS = COLUMNS[11:]
+STATUS = {
+    rollcoater.InputError: "input",
+    rollcoater.SplitNotFound: "split-not-found",
+    rollcoater.RangeTooLong: "range-too-long",
+    rollcoater.FloatError: "float-error",
+}
+
+# Complete cases and every kind of failure in one product.
+MIXED = dict(U2=[-10.0, 0.0, -50.0, -20.0], X2=[-4.0, -6.0, -0.001, -2.5], Mu=[0.05, 0.2])
+
+
+def rows(table):
+    n = len(table["R1"])
+    return [{k: table[k][i] for k in table} for i in range(n)]
+
+
+def same_table(a, b):
+    assert list(a) == list(b)
+    for k in a:
+        if a[k].dtype.kind == "f":
+            assert np.array_equal(a[k], b[k], equal_nan=True), k
+        else:
+            assert np.array_equal(a[k], b[k]), k
+
+
+def test_cases_in_order_with_mu_fastest():
+    t = rollcoater.sweep(Mu=[0.1, 0.2], U2=[-1.0, -2.0, -3.0], R1=[10.0, 11.0], X2=-3.0)
+    assert list(t) == COLUMNS
+    values = dict(DEFAULT, Mu=[0.1, 0.2], U2=[-1.0, -2.0, -3.0], R1=[10.0, 11.0], X2=-3.0)
+    lists = [v if isinstance(v, list) else [v] for v in (values[n] for n in NAMES)]
+    expected = list(itertools.product(*lists))
+    assert len(t["R1"]) == len(expected) == 12
+    got = list(zip(*(t[n].tolist() for n in NAMES)))
+    assert got == expected
+
+
+def test_every_row_is_what_solve_gives():
+    t = rollcoater.sweep(threads=2, **MIXED)
+    seen = set()
+    for row in rows(t):
+        case = {n: float(row[n]) for n in NAMES}
+        try:
+            s = rollcoater.solve(**case)
+        except (rollcoater.InputError, rollcoater.CalculationError) as e:
+            seen.add(STATUS[type(e)])
+            assert (row["status"], row["message"]) == (STATUS[type(e)], str(e))
+            assert row["N"] == -1
+            assert all(math.isnan(row[n]) for n in NUMBERS), case
+            continue
+        seen.add("ok")
+        assert (row["status"], row["message"]) == ("ok", "")
+        assert (row["trials"], row["N"]) == (s.trials, s.N)
+        for n in NUMBERS:
+            assert row[n] == getattr(s, n), (n, case)
+    assert seen == {"ok", "input", "float-error", "split-not-found"}
+
+    t = rollcoater.sweep(R1=100.0, R2=100.0, X2=[-65.0, -4.0])
+    assert t["status"].tolist() == ["range-too-long", "ok"]
+    assert t["message"][0] == "Calculation range is too long!"
+
+
+def test_same_rows_on_any_number_of_threads():
+    one = rollcoater.sweep(threads=1, **MIXED)
+    for threads in (2, 3, 40, None):
+        same_table(one, rollcoater.sweep(threads=threads, **MIXED))
+
+
+def test_column_types():
+    t = rollcoater.sweep(U2=[-10.0, 1.0])
+    for k in NAMES + NUMBERS:
+        assert t[k].dtype == np.float64, k
+    for k in ("trials", "N"):
+        assert t[k].dtype == np.int64, k
+    for k in ("status", "message"):
+        assert t[k].dtype.kind == "U", k
+    assert t["status"].tolist() == ["ok", "input"]
+
+
+def test_no_arguments_is_the_default_case():
+    t = rollcoater.sweep()
+    s = rollcoater.solve()
+    assert [t[n].tolist() for n in NAMES] == [[v] for v in DEFAULT.values()]
+    assert (t["X1"][0], t["Hr"][0], t["N"][0]) == (s.X1, s.Hr, s.N)
+
+
+@pytest.mark.parametrize("values, expected", [
+    (-5, [-5.0]),
+    (np.float32(-5.5), [-5.5]),
+    ((-1, -2.5), [-1.0, -2.5]),
+    (range(-3, 0), [-3.0, -2.0, -1.0]),
+    ((x / 2 for x in (-2, -4)), [-1.0, -2.0]),
+    (np.array([-1, -2], dtype=np.int16), [-1.0, -2.0]),
+    (np.array(-7.0), [-7.0]),
+    (np.linspace(-1.0, -2.0, 3), [-1.0, -1.5, -2.0]),
+])
+def test_forms_of_values(values, expected):
+    assert rollcoater.sweep(U2=values)["U2"].tolist() == expected
+
+
+@pytest.mark.parametrize("kwargs, error", [
+    (dict(U2="-10"), TypeError),
+    (dict(U2=[-10.0, "-5"]), TypeError),
+    (dict(U2=[-10.0, None]), TypeError),
+    (dict(U2=np.array(["-1"])), TypeError),
+    (dict(U2=b"-1"), TypeError),
+    (dict(R9=[1.0]), TypeError),
+    (dict(threads="2"), TypeError),
+    (dict(threads=1.5), TypeError),
+    (dict(U2=[]), ValueError),
+    (dict(U2=np.zeros((2, 2))), ValueError),
+    (dict(threads=0), ValueError),
+    (dict(threads=-1), ValueError),
+    (dict(R1=np.ones(10_000), R2=np.ones(10_000), U1=np.ones(10)), ValueError),  # too many cases
+])
+def test_arguments_it_refuses(kwargs, error):
+    with pytest.raises(error):
+        rollcoater.sweep(**kwargs)
+    with pytest.raises(TypeError):
+        rollcoater.sweep([-1.0])
+
+
+def test_same_table_as_the_sweep_tool(tmp_path):
+    exe = os.environ.get("ROLLCOATER_SWEEP", str(REPO / "build" / "bin" / "rollcoater-sweep"))
+    if not os.access(exe, os.X_OK):
+        pytest.skip("rollcoater-sweep is not built")
+    args = ["U2=-10,0,-50,-20", "X2=-4,-6,-0.001,-2.5", "Mu=0.05,0.2"]
+    p = subprocess.run([exe, *args, "--quiet", "-j", "2"], capture_output=True, text=True, check=True)
+    lines = list(csv.reader(io.StringIO(p.stdout)))
+    assert lines[0] == COLUMNS
+    t = rollcoater.sweep(**MIXED)
+    assert len(lines) - 1 == len(t["R1"])
+    for fields, row in zip(lines[1:], rows(t)):
+        for name, text in zip(COLUMNS, fields):
+            value = row[name]
+            if name in ("status", "message"):
+                assert text == value, name
+            elif text == "":
+                # Missing numbers are NaN, N is -1; trials still counts a failed search's marches.
+                if name != "trials":
+                    assert value == -1 if name == "N" else math.isnan(value), name
+            else:
+                assert float(text) == value, name
+
+
+def test_ctrl_c_stops_a_long_sweep():
+    # About two minutes of cases on two threads; Ctrl+C must end it at once.
+    script = (
+        "import signal, sys, rollcoater\n"
+        "signal.signal(signal.SIGINT, signal.default_int_handler)\n"
+        "print('started', flush=True)\n"
+        "try:\n"
+        "    rollcoater.sweep(R1=50.0, R2=50.0, X2=[-40.0 + i * 1e-6 for i in range(100000)], threads=2)\n"
+        "except KeyboardInterrupt:\n"
+        "    sys.exit(5)\n"
+    )
+    env = dict(os.environ, PYTHONPATH=os.pathsep.join([os.path.dirname(rollcoater.__file__),
+                                                        os.environ.get("PYTHONPATH", "")]))
+    p = subprocess.Popen([sys.executable, "-c", script], stdout=subprocess.PIPE, env=env, text=True)
+    try:
+        assert p.stdout.readline() == "started\n"
+        time.sleep(0.5)
+        p.send_signal(signal.SIGINT)
+        assert p.wait(timeout=30) == 5
+    finally:
+        p.kill()
+        p.wait()
