@@ -510,8 +510,11 @@ PYBIND11_MODULE(rollcoater, m) {
         "a division by zero or an overflow ends the calculation (for instance when\n"
         "|X2| is larger than the smaller radius). The GIL is released while it runs.");
 
+  // The generated signature would name **kwargs; this one names the keywords.
+  py::options sweepOptions;
+  sweepOptions.disable_function_signatures();
   m.def("sweep", &Sweep, "threads"_a = py::none(),
-        "sweep(threads=None, **specs) -> dict\n"
+        "sweep(threads: int | None = None, *, R1=..., R2=..., U1=..., U2=..., H0=..., X2=..., Mu=...) -> dict\n"
         "\n"
         "Runs every combination of the given values, each case as solve() and\n"
         "rollcoater-cli run it, on `threads` worker threads (None: one per hardware\n"
@@ -526,6 +529,7 @@ PYBIND11_MODULE(rollcoater, m) {
         "ok), trials (also the marches of a failed search), N (-1 when not ok), X1, H1, Qr, Hr, Q, Pmax, xPmax, Pmin, xPmin,\n"
         "F, Tau1max, Tau2max (NaN when not ok). A failed case does not raise.");
 
+  sweepOptions.enable_function_signatures();
   m.def("read_results", &ReadResults, "path"_a,
         "Reads a results file as the program writes it (CR LF or LF line ends, \".\" or\n"
         "\",\" as its decimal mark) and returns a dict: the inputs R1 ... Mu (floats),\n"
