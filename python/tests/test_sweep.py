@@ -169,12 +169,15 @@ def test_same_table_as_the_sweep_tool(tmp_path):
 
 def test_ctrl_c_stops_a_long_sweep():
     # About two minutes of cases on two threads; Ctrl+C must end it at once.
+    # Everything is imported and built before the signal can come.
     script = (
-        "import signal, sys, rollcoater\n"
+        "import signal, sys, numpy, rollcoater\n"
         "signal.signal(signal.SIGINT, signal.default_int_handler)\n"
+        "X2 = [-40.0 + i * 1e-6 for i in range(100000)]\n"
+        "rollcoater.sweep(X2=-4.0)\n"
         "print('started', flush=True)\n"
         "try:\n"
-        "    rollcoater.sweep(R1=50.0, R2=50.0, X2=[-40.0 + i * 1e-6 for i in range(100000)], threads=2)\n"
+        "    rollcoater.sweep(R1=50.0, R2=50.0, X2=X2, threads=2)\n"
         "except KeyboardInterrupt:\n"
         "    sys.exit(5)\n"
     )
