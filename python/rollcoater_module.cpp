@@ -331,14 +331,17 @@ py::dict Sweep(const py::object& threads, const py::kwargs& specs) {
   }
   if (interrupted) throw py::error_already_set();
 
+  // One text object per status, shared by its rows.
   py::list status, message;
-  py::str statusTexts[5];
-  for (int i = 0; i < 5; ++i) {
-    const std::string_view t = SweepStatusText(static_cast<TSweepStatus>(i));
-    statusTexts[i] = py::str(t.data(), t.size());
-  }
+  std::vector<py::object> statusTexts;
   for (std::size_t k = 0; k < table.Status.size(); ++k) {
-    status.append(statusTexts[static_cast<int>(table.Status[k])]);
+    const auto i = static_cast<std::size_t>(table.Status[k]);
+    if (i >= statusTexts.size()) statusTexts.resize(i + 1);
+    if (!statusTexts[i]) {
+      const std::string_view t = SweepStatusText(table.Status[k]);
+      statusTexts[i] = py::str(t.data(), t.size());
+    }
+    status.append(statusTexts[i]);
     message.append(py::str(table.Message[k]));
   }
 
