@@ -7,7 +7,7 @@ Units: cm, cm/s, Pa, Pa.s.
 """
 
 from os import PathLike
-from typing import Iterable, Literal, Optional, TypedDict, Union
+from typing import Iterable, Literal, Optional, Sequence, TypedDict, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -16,6 +16,8 @@ __version__: str
 
 Number = Union[float, int]
 Values = Union[Number, Iterable[Number], npt.ArrayLike]
+TargetQuantity = Literal["Hr", "Qr", "H1", "X1", "Pmax", "F"]
+VariedInput = Literal["U2", "X2", "U1", "H0"]
 FloatArray = npt.NDArray[np.float64]
 IntArray = npt.NDArray[np.int64]
 TextArray = npt.NDArray[np.str_]
@@ -143,6 +145,30 @@ def solve(
     """Calculates one case as rollcoater-cli does and returns a Solution.
 
     Raises InputError, SplitNotFound, RangeTooLong or FloatError with the program's message.
+    """
+
+def solve_for(
+    quantity: TargetQuantity,
+    target: Number,
+    vary: VariedInput,
+    bracket: Sequence[Number],
+    *,
+    R1: Number = 10.0,
+    R2: Number = 5.0,
+    U1: Number = 50.0,
+    U2: Number = -10.0,
+    H0: Number = 0.25,
+    X2: Number = -4.0,
+    Mu: Number = 0.05,
+) -> Solution:
+    """Finds the `vary` in `bracket` (lo, hi) whose run gives `quantity` == `target`; returns its Solution.
+
+    Brent's method on the full calculation; the result is within 1e-10 relative of
+    the target. The other inputs keep solve()'s defaults; the varied one must not be
+    given (TypeError). Quantities are smooth in U1 and U2 and move in small steps over
+    X2 and H0. Raises CalculationError with the message when the bracket holds no
+    solution (no sign change, a failed run, or a jump over the target); ValueError for
+    unknown names, a target that is not finite or a bracket of other than two items.
     """
 
 # The table sweep() returns: one entry per case, in case order.

@@ -20,6 +20,7 @@
 #include "app/run_control.h"
 #include "app/sweep.h"
 #include "app/sweep_plan.h"
+#include "app/target_solve.h"
 #include "model/calculation.h"
 #include "model/gap_summary.h"
 #include "model/run_error.h"
@@ -359,6 +360,82 @@ py::dict Sweep(const py::object& threads, const py::kwargs& specs) {
   return out;
 }
 
+// ---- solve_for() ----
+
+// A number as solve() takes one: anything float() takes except texts.
+double NumberArgument(std::string_view what, const py::handle& v) {
+  auto reject = [&] {
+    throw py::type_error("solve_for() " + std::string(what) + " must be a number, not " + TypeName(v));
+  };
+  if (PyUnicode_Check(v.ptr()) || PyBytes_Check(v.ptr()) || PyByteArray_Check(v.ptr())) reject();
+  const double d = PyFloat_AsDouble(v.ptr());
+  if (d == -1.0 && PyErr_Occurred()) {
+    if (!PyErr_ExceptionMatches(PyExc_TypeError)) throw py::error_already_set();
+    PyErr_Clear();
+    reject();
+  }
+  return d;
+}
+
+std::unique_ptr<TSolution> SolveFor(std::string_view quantity, const py::handle& target, std::string_view vary,
+                                    const py::handle& bracket, const py::kwargs& fixed) {
+  TTargetRequest rq;
+  if (const auto q = ParseTargetQuantity(quantity)) rq.Quantity = *q;
+  else throw py::value_error("solve_for() quantity must be \"Hr\", \"Qr\", \"H1\", \"X1\", \"Pmax\" or \"F\", not " +
+                             std::string(py::repr(py::str(quantity.data(), quantity.size()))));
+  if (const auto v = ParseVariedInput(vary)) rq.Vary = *v;
+  else throw py::value_error("solve_for() vary must be \"U2\", \"X2\", \"U1\" or \"H0\", not " +
+                             std::string(py::repr(py::str(vary.data(), vary.size()))));
+  rq.Target = NumberArgument("argument target", target);
+  if (!std::isfinite(rq.Target)) throw py::value_error("solve_for() argument target must be finite");
+
+  // The bracket unpacks as `lo, hi = bracket` would.
+  if (PyUnicode_Check(bracket.ptr()) || PyBytes_Check(bracket.ptr()) || !py::hasattr(bracket, "__iter__"))
+    throw py::type_error("solve_for() argument bracket must be a pair of numbers, not " + TypeName(bracket));
+  std::vector<double> ends;
+  for (const py::handle end : py::iter(bracket)) {
+    if (ends.size() == 2) throw py::value_error("solve_for() argument bracket must hold two numbers, not more");
+    ends.push_back(NumberArgument("argument bracket", end));
+  }
+  if (ends.size() != 2)
+    throw py::value_error("solve_for() argument bracket must hold two numbers, not " + std::to_string(ends.size()));
+  rq.Lo = ends[0];
+  rq.Hi = ends[1];
+
+  // The fixed inputs; those not given are solve()'s defaults, the program's
+  // default case. The varied input comes from the bracket alone.
+  TCoaterCase& c = rq.Fixed;
+  c.R1 = 10.0;
+  c.R2 = 5.0;
+  c.U1 = 50.0;
+  c.U2 = -10.0;
+  c.H0 = 0.25;
+  c.X2 = -4.0;
+  c.Mu = 0.05;
+  double* const fields[] = {&c.R1, &c.R2, &c.U1, &c.U2, &c.H0, &c.X2, &c.Mu};
+  for (const auto& [key, value] : fixed) {
+    const std::string name = py::str(key);
+    std::size_t i = 0;
+    while (i < SweepNames.size() && SweepNames[i] != name) ++i;
+    if (i == SweepNames.size()) throw py::type_error("solve_for() got an unexpected keyword argument '" + name + "'");
+    if (name == vary)
+      throw py::type_error("solve_for() got the varied input '" + name + "' as a keyword argument; "
+                           "its values come from the bracket");
+    *fields[i] = NumberArgument("argument " + name, value);
+  }
+
+  TTargetResult r;
+  std::unique_ptr<TSolution> s;
+  {
+    py::gil_scoped_release free;
+    TSolutionGrid& g = ThreadGrid();
+    r = SolveForTarget(rq, g);
+    if (r.Found()) s = std::make_unique<TSolution>(r.Case, g, r.Outcome.Trials);
+  }
+  if (!s) Raise(Errors.Calculation, TargetMessage(r));
+  return s;
+}
+
 // ---- read_results() ----
 
 py::dict ReadResults(const py::object& path) {
@@ -425,7 +502,8 @@ PYBIND11_MODULE(rollcoater, m) {
       "point X1 on a 0.01 cm grid. Units: cm, cm/s, Pa, Pa.s.\n"
       "\n"
       "solve() calculates one case, Solution holds the result as NumPy arrays and\n"
-      "writes the program's results file.";
+      "writes the program's results file; solve_for() finds the input that gives a\n"
+      "wanted result.";
   m.attr("__version__") = ROLLCOATER_VERSION;
 
   const py::tuple calcBases = py::make_tuple(py::handle(PyExc_RuntimeError));
@@ -516,6 +594,30 @@ PYBIND11_MODULE(rollcoater, m) {
   // The generated signature would name **kwargs; this one names the keywords.
   py::options sweepOptions;
   sweepOptions.disable_function_signatures();
+  m.def("solve_for", &SolveFor, "quantity"_a, "target"_a, "vary"_a, "bracket"_a,
+        "solve_for(quantity: str, target: float, vary: str, bracket: tuple[float, float], *, R1=10.0, R2=5.0, "
+        "U1=50.0, U2=-10.0, H0=0.25, X2=-4.0, Mu=0.05) -> rollcoater.Solution\n"
+        "\n"
+        "Finds the value of the input `vary` (\"U2\", \"X2\", \"U1\" or \"H0\") inside\n"
+        "`bracket` (lo, hi in either order) whose complete run gives `target` for\n"
+        "`quantity` (\"Hr\", \"Qr\", \"H1\", \"X1\", \"Pmax\" or \"F\") within 1e-10\n"
+        "relative, by Brent's method on the full calculation, and returns the\n"
+        "Solution of that run (its inputs say the value found). The other inputs are\n"
+        "keywords with the defaults of solve(); the varied one is not given.\n"
+        "\n"
+        "The quantities are smooth in U1 and U2. Over X2 and H0 they move in steps\n"
+        "(of about 1e-5 cm in the input), as the film-split search stops at the\n"
+        "first trial whose inlet pressure changes sign: a target inside a step has\n"
+        "no solution, and the error says where the quantity jumps over it.\n"
+        "\n"
+        "Raises CalculationError with the message when the bracket holds no\n"
+        "solution: both ends on the same side of the target, a run at an end or\n"
+        "inside that fails or breaks an input rule, or a jump over the target.\n"
+        "Raises ValueError for an unknown quantity or input name, a target that is\n"
+        "not finite or a bracket of other than two items; TypeError for the varied\n"
+        "input given as a keyword, an unknown keyword, or a target, bracket or input\n"
+        "that is not a number. The GIL is released while it runs.");
+
   m.def("sweep", &Sweep, "threads"_a = py::none(),
         "sweep(threads: int | None = None, *, R1=..., R2=..., U1=..., U2=..., H0=..., X2=..., Mu=...) -> dict\n"
         "\n"

@@ -6,7 +6,7 @@ from pathlib import Path
 import rollcoater
 
 # Names the stubs define only for the annotations.
-STUB_ONLY = {"Number", "Values", "FloatArray", "IntArray", "TextArray", "SweepTable", "ResultsFile"}
+STUB_ONLY = {"Number", "Values", "TargetQuantity", "VariedInput", "FloatArray", "IntArray", "TextArray", "SweepTable", "ResultsFile"}
 
 
 def stub_tree():
@@ -41,6 +41,10 @@ def test_solution_members_and_function_parameters():
     assert [a.arg for a in solve.args] == ["R1", "R2", "U1", "U2", "H0", "X2", "Mu"]
     assert [ast.literal_eval(d) for d in solve.defaults] == [10.0, 5.0, 50.0, -10.0, 0.25, -4.0, 0.05]
     assert [a.arg for a in functions["sweep"].args.kwonlyargs] == ["R1", "R2", "U1", "U2", "H0", "X2", "Mu"]
+    solve_for = functions["solve_for"].args
+    assert [a.arg for a in solve_for.args] == ["quantity", "target", "vary", "bracket"]
+    assert [a.arg for a in solve_for.kwonlyargs] == [a.arg for a in solve.args]
+    assert [ast.literal_eval(d) for d in solve_for.kw_defaults] == [ast.literal_eval(d) for d in solve.defaults]
 
 
 def test_dict_keys(tmp_path):
