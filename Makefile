@@ -38,6 +38,7 @@ run: deps build
 
 bench: deps build
 	$(BUILD)/bin/rollcoater-bench
+	$(BUILD)/bin/rollcoater-view-bench
 
 # solve() of the Python module against the C++ calculation of the same cases.
 bench-python: deps build

@@ -45,8 +45,8 @@ void HideFromLegend(QChart* chart, QAbstractSeries* s) {
   for (QLegendMarker* m : chart->legend()->markers(s)) m->setVisible(false);
 }
 
-void GreyIfMissing(QChart* chart, QAbstractSeries* s, const TOpenFile& f) {
-  if (f.State != TFileState::Missing) return;
+void GreyLegendIfGreyed(QChart* chart, QAbstractSeries* s, const TOpenFile& f) {
+  if (!f.Greyed()) return;
   for (QLegendMarker* m : chart->legend()->markers(s)) m->setLabelBrush(QBrush(Qt::gray));
 }
 
@@ -54,6 +54,7 @@ QString LegendName(const TOpenFile& f) {
   switch (f.State) {
     case TFileState::Missing: return f.Name() + QObject::tr(" (disappeared)");
     case TFileState::Waiting: return f.Name() + QObject::tr(" (waiting)");
+    case TFileState::Failed: return f.Name() + QObject::tr(" (last good result)");
     case TFileState::Complete: break;
   }
   return f.Name();
@@ -105,7 +106,7 @@ struct TRange {
 
 }  // namespace
 
-QColor CurveColour(const TOpenFile& f) { return f.State == TFileState::Missing ? QColor(Qt::gray) : f.Colour; }
+QColor CurveColour(const TOpenFile& f) { return f.Greyed() ? QColor(Qt::gray) : f.Colour; }
 
 QChart* NewPressureChart(const std::vector<TOpenFile>& files, std::optional<double> pickedX) {
   QChart* chart = NewChart(QObject::tr("Pressure P (solid) and dP/dx (dashed); click for u(y) at x"));
@@ -129,7 +130,7 @@ QChart* NewPressureChart(const std::vector<TOpenFile>& files, std::optional<doub
     Attach(chart, ps, ax, ap);
     Attach(chart, ds, ax, ad);
     HideFromLegend(chart, ds);
-    GreyIfMissing(chart, ps, f);
+    GreyLegendIfGreyed(chart, ps, f);
     const TPressureSummary s = SummarizePressure(r.X, r.P);
     for (auto [px, pv, name] : {std::tuple{s.xPmax, s.Pmax, "Pmax"}, std::tuple{s.xPmin, s.Pmin, "Pmin"}}) {
       auto* m = NewMark(f, QPointF(px, pv),
@@ -169,7 +170,7 @@ QChart* NewGapChart(const std::vector<TOpenFile>& files) {
       h.Add(r.H[k]);
     }
     Attach(chart, hs, ax, ah);
-    GreyIfMissing(chart, hs, f);
+    GreyLegendIfGreyed(chart, hs, f);
     h.Add(0);
     const QString h0 = QString::fromStdString(FormatFixed(r.Inputs.H0, 7, 4, '.'));
     const QString h1 = QString::fromStdString(FormatFixed(r.H.back(), 18, 3, '.'));
@@ -208,7 +209,7 @@ QChart* NewVelocityChart(const std::vector<TOpenFile>& files, std::optional<doub
       y.Add(r.InletY[j]);
     }
     Attach(chart, inlet, au, ay);
-    GreyIfMissing(chart, inlet, f);
+    GreyLegendIfGreyed(chart, inlet, f);
     if (pickedX && r.Rows() > 0) {
       const auto nearest = std::min_element(r.X.begin(), r.X.end(), [&](double a, double b) {
         return std::fabs(a - *pickedX) < std::fabs(b - *pickedX);

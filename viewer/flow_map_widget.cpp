@@ -157,7 +157,7 @@ std::vector<TFlowMap> FlowMapsOf(const std::vector<TOpenFile>& files) {
     if (!f.Data || f.Data->Rows() == 0) continue;
     TFlowMap m;
     m.Title = QObject::tr("Flow in the gap: %1").arg(f.Name());
-    m.Colour = f.State == TFileState::Missing ? QColor(Qt::gray) : f.Colour.darker(120);
+    m.Colour = f.Greyed() ? QColor(Qt::gray) : f.Colour.darker(120);
     m.Field = std::make_shared<const TFlowMapField>(*f.Data);
     m.Streamlines = m.Field->Streamlines(StreamlineCount);
     m.ZeroLine = m.Field->ZeroVelocityLine();

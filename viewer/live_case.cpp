@@ -32,6 +32,8 @@ std::string FailureOf(const TCalcOutcome& o) {
 
 }  // namespace
 
+std::string LiveNumberText(double v) { return Shortest(v); }
+
 double& LiveInput(TCoaterCase& c, int input) {
   double* const fields[] = {&c.R1, &c.R2, &c.U1, &c.U2, &c.H0, &c.X2, &c.Mu};
   return *fields[input];
@@ -70,6 +72,20 @@ double SliderValue(int position, const TSliderRange& r) {
   // Four significant digits: the slider's steps are coarser than that anyway.
   const L unit = std::pow(10.0L, std::floor(std::log10(std::fabs(v))) - 3);
   return static_cast<double>(std::nearbyint(v / unit) * unit);
+}
+
+std::pair<double, double> LiveTargetBracket(TVariedInput v, const TCoaterCase& c) {
+  switch (v) {
+    case TVariedInput::U2: return {-0.999 * c.U1, -0.001 * c.U1};
+    case TVariedInput::U1: return {1.001 * std::fabs(c.U2), std::max(500.0, 2 * std::fabs(c.U2))};
+    case TVariedInput::X2: {
+      const TSliderRange r = LiveSliderRange(5, c);
+      return {0.99 * r.Lo, r.Hi};
+    }
+    case TVariedInput::H0: break;
+  }
+  const TSliderRange r = LiveSliderRange(4, c);
+  return {r.Lo, r.Hi};
 }
 
 TLiveResult ComputeLiveCase(const TCoaterCase& c, TSolutionGrid& g) {

@@ -13,8 +13,10 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "app/target_solve.h"
 #include "model/coater_case.h"
 #include "model/gap_summary.h"
 #include "model/solution_grid.h"
@@ -33,6 +35,10 @@ inline constexpr std::array<std::string_view, 7> LiveDefaultTexts = {"10.0", "5.
 double& LiveInput(TCoaterCase& c, int input);
 double LiveInput(const TCoaterCase& c, int input);
 
+// The shortest text that reads back to `v`, with "." as decimal mark: what a
+// field shows of a value the viewer sets.
+std::string LiveNumberText(double v);
+
 // A slider's span: evenly divided, or on a logarithmic scale.
 struct TSliderRange {
   double Lo = 0, Hi = 1;
@@ -48,6 +54,11 @@ int SliderPosition(double v, const TSliderRange& r);
 // The value at a position, rounded to four significant digits so that a
 // dragged value reads well in its field.
 double SliderValue(int position, const TSliderRange& r);
+
+// The bracket a target solve of `v` starts from when the user gives none:
+// the input's slider range, kept inside the input rules (U1 > |U2| > 0,
+// X2 < 0) and off the radius of the smaller roll.
+std::pair<double, double> LiveTargetBracket(TVariedInput v, const TCoaterCase& c);
 
 // What one calculation of a live case gave.
 struct TLiveResult {

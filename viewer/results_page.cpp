@@ -9,6 +9,8 @@
 #include <QTableWidget>
 #include <QValueAxis>
 
+#include <algorithm>
+
 #include "viewer/charts.h"
 #include "viewer/flow_map_widget.h"
 #include "viewer/key_figures.h"
@@ -77,50 +79,69 @@ void TResultsPage::ReplaceChart(QChartView* view, QChart* chart) {
   delete old;
 }
 
+std::vector<TOpenFile> TResultsPage::Entries() const {
+  std::vector<TOpenFile> all = files_.Files();
+  all.insert(all.end(), cases_.begin(), cases_.end());
+  return all;
+}
+
 void TResultsPage::Refresh() {
-  const auto& files = files_.Files();
-  ReplaceChart(pressure_, NewPressureChart(files, picked_));
-  ReplaceChart(gap_, NewGapChart(files));
-  ReplaceChart(velocity_, NewVelocityChart(files, picked_));
-  map_->SetFiles(files);
-  FillFigures();
+  const std::vector<TOpenFile> all = Entries();
+  ReplaceChart(pressure_, NewPressureChart(all, picked_));
+  ReplaceChart(gap_, NewGapChart(all));
+  ReplaceChart(velocity_, NewVelocityChart(all, picked_));
+  map_->SetFiles(all);
+  FillFigures(all);
 }
 
 void TResultsPage::PickX(std::optional<double> x) {
   picked_ = x;
-  ReplaceChart(pressure_, NewPressureChart(files_.Files(), picked_));
-  ReplaceChart(velocity_, NewVelocityChart(files_.Files(), picked_));
+  const std::vector<TOpenFile> all = Entries();
+  ReplaceChart(pressure_, NewPressureChart(all, picked_));
+  ReplaceChart(velocity_, NewVelocityChart(all, picked_));
 }
 
-void TResultsPage::FillFigures() {
-  const auto& files = files_.Files();
-  // The names come from a file with data; every file gives the same list.
+void TResultsPage::FillFigures(const std::vector<TOpenFile>& entries) {
+  // A file's figures, or a case's own.
+  auto figuresOf = [](const TOpenFile& f) {
+    if (f.Live) return f.Figures;
+    return f.Data ? KeyFigures(*f.Data) : std::vector<TKeyFigure>{};
+  };
+  // Rows: the figures of a file with data (every file gives the same list),
+  // then those only the cases have, in their order.
   std::vector<TKeyFigure> names;
-  for (const TOpenFile& f : files)
-    if (f.Data) names = KeyFigures(*f.Data);
+  for (const TOpenFile& f : entries)
+    if (!f.Live && f.Data) names = KeyFigures(*f.Data);
   if (names.empty()) names = KeyFigures(TResultsData{});
+  std::vector<std::vector<TKeyFigure>> columns;
+  for (const TOpenFile& f : entries) {
+    columns.push_back(figuresOf(f));
+    for (const TKeyFigure& k : columns.back())
+      if (std::none_of(names.begin(), names.end(), [&](const TKeyFigure& n) { return n.Name == k.Name; }))
+        names.push_back(k);
+  }
   figures_->clear();
   figures_->setRowCount(static_cast<int>(names.size()));
-  figures_->setColumnCount(static_cast<int>(files.size()));
+  figures_->setColumnCount(static_cast<int>(entries.size()));
   for (int i = 0; i < static_cast<int>(names.size()); ++i) {
     const TKeyFigure& k = names[static_cast<std::size_t>(i)];
     const QString unit = k.Unit.empty() ? QString() : QStringLiteral(" (%1)").arg(QString::fromStdString(k.Unit));
     figures_->setVerticalHeaderItem(i, new QTableWidgetItem(QString::fromStdString(k.Name) + unit));
   }
-  for (int c = 0; c < static_cast<int>(files.size()); ++c) {
-    const TOpenFile& f = files[static_cast<std::size_t>(c)];
+  for (int c = 0; c < static_cast<int>(entries.size()); ++c) {
+    const TOpenFile& f = entries[static_cast<std::size_t>(c)];
     auto* head = new QTableWidgetItem(f.Name());
     head->setForeground(CurveColour(f));
-    head->setToolTip(f.Path);
+    head->setToolTip(f.Live ? tr("Computed by the viewer") : f.Path);
     figures_->setHorizontalHeaderItem(c, head);
-    const std::vector<TKeyFigure> k = f.Data ? KeyFigures(*f.Data) : std::vector<TKeyFigure>{};
+    const std::vector<TKeyFigure>& k = columns[static_cast<std::size_t>(c)];
     for (int i = 0; i < static_cast<int>(names.size()); ++i) {
-      const QString text = static_cast<std::size_t>(i) < k.size()
-                               ? QString::fromStdString(k[static_cast<std::size_t>(i)].Text)
-                               : QStringLiteral("\u2014");
+      const std::string& name = names[static_cast<std::size_t>(i)].Name;
+      const auto found = std::find_if(k.begin(), k.end(), [&](const TKeyFigure& x) { return x.Name == name; });
+      const QString text = found != k.end() ? QString::fromStdString(found->Text) : QStringLiteral("\u2014");
       auto* item = new QTableWidgetItem(text);
       item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      if (f.State == TFileState::Missing) item->setForeground(Qt::gray);
+      if (f.Greyed()) item->setForeground(Qt::gray);
       figures_->setItem(i, c, item);
     }
   }

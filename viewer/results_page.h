@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 #include "viewer/results_set.h"
 
@@ -32,7 +33,12 @@ class TResultsPage : public QWidget {
 public:
   explicit TResultsPage(const TResultsSet& files, QWidget* parent = nullptr);
 
-  // Builds everything anew from the files.
+  // The cases the viewer computes itself, shown after the files.
+  void SetCases(std::vector<TOpenFile> cases) { cases_ = std::move(cases); }
+  // The files, then the cases: what every chart and the key figures show.
+  std::vector<TOpenFile> Entries() const;
+
+  // Builds everything anew from the files and cases.
   void Refresh();
   // Shows the velocity profile at x (the table row nearest to it).
   void PickX(std::optional<double> x);
@@ -51,9 +57,10 @@ public:
 
 private:
   void ReplaceChart(QChartView* view, QChart* chart);
-  void FillFigures();
+  void FillFigures(const std::vector<TOpenFile>& entries);
 
   const TResultsSet& files_;
+  std::vector<TOpenFile> cases_;
   TPickChartView* pressure_;
   QChartView* gap_;
   QChartView* velocity_;

@@ -17,7 +17,7 @@ QString Canonical(const QString& path) { return QFileInfo(path).absoluteFilePath
 
 }  // namespace
 
-QString TOpenFile::Name() const { return QFileInfo(Path).fileName(); }
+QString TOpenFile::Name() const { return Live ? Path : QFileInfo(Path).fileName(); }
 
 TResultsSet::TResultsSet(QObject* parent) : QObject(parent) {
   settle_.setSingleShot(true);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "report/results_reader.h"
+#include "viewer/key_figures.h"
 
 namespace rollcoater {
 
@@ -20,6 +21,7 @@ enum class TFileState {
   Complete,  // Data is the file as it is on disk
   Waiting,   // the file is incomplete or not a results file now; Data is the last complete reading
   Missing,   // the file has disappeared; Data is the last complete reading
+  Failed,    // a live case whose inputs fail now; Data is its last complete result
 };
 
 struct TOpenFile {
@@ -28,7 +30,12 @@ struct TOpenFile {
   std::shared_ptr<const TResultsData> Data;  // null until the file was once complete
   TFileState State = TFileState::Complete;
   QString Problem;  // the reader's error while Waiting
+  // A case the viewer computes itself: Path is its name, and Figures its key
+  // figures at full precision (a file's are read from Data).
+  bool Live = false;
+  std::vector<TKeyFigure> Figures;
   QString Name() const;  // the file name without its folder
+  bool Greyed() const { return State == TFileState::Missing || State == TFileState::Failed; }
 };
 
 class TResultsSet : public QObject {

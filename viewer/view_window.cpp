@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -14,7 +16,12 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTabWidget>
 
+#include <array>
+#include <vector>
+
+#include "viewer/case_panel.h"
 #include "viewer/key_figures.h"
 #include "viewer/results_page.h"
 
@@ -24,6 +31,10 @@ namespace {
 const QString GeometryKey = QStringLiteral("window/geometry");
 const QString FolderKey = QStringLiteral("files/lastFolder");
 const QString ResultsFilter = QObject::tr("Results files (*.txt);;All files (*)");
+
+// The cases' colours: dark, apart from the files' brighter ones.
+const std::array<QColor, 4> CaseColours = {QColor(20, 20, 20), QColor(0, 120, 120), QColor(120, 0, 120),
+                                           QColor(120, 110, 0)};
 
 }  // namespace
 
@@ -37,12 +48,23 @@ QString WriteTableCsv(const TResultsData& r, const QString& path) {
 }
 
 TViewWindow::TViewWindow(QWidget* parent)
-    : QMainWindow(parent), page_(new TResultsPage(set_, this)), status_(new QLabel(this)) {
+    : QMainWindow(parent),
+      page_(new TResultsPage(set_, this)),
+      status_(new QLabel(this)),
+      casesDock_(new QDockWidget(tr("Cases"), this)),
+      caseTabs_(new QTabWidget(casesDock_)) {
   setWindowTitle(tr("Rollcoater Results"));
   setCentralWidget(page_);
   status_->setObjectName(QStringLiteral("FileStatus"));
   statusBar()->addWidget(status_, 1);
   setAcceptDrops(true);
+  caseTabs_->setTabsClosable(true);
+  connect(caseTabs_, &QTabWidget::tabCloseRequested, this, &TViewWindow::CloseCase);
+  casesDock_->setObjectName(QStringLiteral("CasesDock"));
+  casesDock_->setWidget(caseTabs_);
+  casesDock_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+  addDockWidget(Qt::LeftDockWidgetArea, casesDock_);
+  casesDock_->hide();
   BuildMenus();
   connect(&set_, &TResultsSet::Changed, this, &TViewWindow::Update);
   const QByteArray geometry = QSettings().value(GeometryKey).toByteArray();
@@ -54,6 +76,9 @@ void TViewWindow::BuildMenus() {
   QMenu* file = menuBar()->addMenu(tr("&File"));
   QAction* open = file->addAction(tr("&Open..."), this, &TViewWindow::ChooseAndOpen);
   open->setShortcut(QKeySequence::Open);
+  QAction* newCase = file->addAction(tr("&New case"), this, &TViewWindow::AddCase);
+  newCase->setShortcut(QKeySequence::New);
+  newCase->setObjectName(QStringLiteral("NewCase"));
   closeMenu_ = file->addMenu(tr("&Close file"));
   connect(closeMenu_, &QMenu::aboutToShow, this, &TViewWindow::FillCloseMenu);
   file->addSeparator();
@@ -150,7 +175,35 @@ void TViewWindow::ExportCsv(int index) {
   else statusBar()->showMessage(tr("Wrote %1").arg(path), 5000);
 }
 
+TCasePanel* TViewWindow::AddCase() {
+  const int n = ++casesMade_;
+  auto* panel = new TCasePanel(set_, tr("Case %1").arg(n),
+                               CaseColours[static_cast<std::size_t>(n - 1) % CaseColours.size()]);
+  connect(panel, &TCasePanel::Changed, this, &TViewWindow::Update);
+  caseTabs_->setCurrentIndex(caseTabs_->addTab(panel, panel->Name()));
+  casesDock_->show();
+  Update();
+  panel->Field(0)->setFocus();
+  return panel;
+}
+
+int TViewWindow::CaseCount() const { return caseTabs_->count(); }
+
+TCasePanel* TViewWindow::Case(int index) const { return qobject_cast<TCasePanel*>(caseTabs_->widget(index)); }
+
+void TViewWindow::CloseCase(int index) {
+  TCasePanel* panel = Case(index);
+  if (!panel) return;
+  caseTabs_->removeTab(index);
+  delete panel;
+  if (caseTabs_->count() == 0) casesDock_->hide();
+  Update();
+}
+
 void TViewWindow::Update() {
+  std::vector<TOpenFile> cases;
+  for (int i = 0; i < CaseCount(); ++i) cases.push_back(Case(i)->Entry());
+  page_->SetCases(std::move(cases));
   page_->Refresh();
   status_->setText(set_.Status());
   QStringList names;

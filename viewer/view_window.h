@@ -1,16 +1,20 @@
 #pragma once
 // The viewer's main window: menus, the results page, a status bar; opening
-// by dialog, command line and drag and drop; export of the page and tables.
+// by dialog, command line and drag and drop; export of the page and tables;
+// the cases the viewer computes itself, each with its panel in a dock.
 #include <QMainWindow>
 #include <QStringList>
 
 #include "viewer/results_set.h"
 
+class QDockWidget;
 class QLabel;
 class QMenu;
+class QTabWidget;
 
 namespace rollcoater {
 
+class TCasePanel;
 class TResultsPage;
 
 class TViewWindow : public QMainWindow {
@@ -21,6 +25,11 @@ public:
   // Opens each file; a file that is not a results file is reported in a
   // message box (or, when `quiet`, only in the status bar).
   void OpenFiles(const QStringList& paths, bool quiet = false);
+
+  // File > New case: a case the viewer computes itself, with its panel.
+  TCasePanel* AddCase();
+  int CaseCount() const;
+  TCasePanel* Case(int index) const;
 
   TResultsSet& Files() { return set_; }
   TResultsPage* Page() const { return page_; }
@@ -40,6 +49,7 @@ private:
   void ExportPage(const QString& format);
   void ExportCsv(int index);
   void Update();
+  void CloseCase(int index);
   QString LastFolder() const;
   void RememberFolder(const QString& path);
 
@@ -48,6 +58,9 @@ private:
   QMenu* closeMenu_ = nullptr;
   QMenu* csvMenu_ = nullptr;
   QLabel* status_;
+  QDockWidget* casesDock_;
+  QTabWidget* caseTabs_;
+  int casesMade_ = 0;
 };
 
 // Writes the table of one file as CSV. An empty text on success, else the reason.

@@ -1,0 +1,78 @@
+// Cost of one change of a live case in the viewer: the calculation, the key
+// figures, and the whole window drawn again (three charts, the flow map, the
+// figures table), on the offscreen platform.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <cstdlib>
+#include <memory>
+
+#include "report/number_text.h"
+#include "viewer/case_panel.h"
+#include "viewer/live_case.h"
+#include "viewer/view_window.h"
+
+namespace {
+
+using namespace rollcoater;
+
+TCoaterCase DefaultInputs() {
+  TCoaterCase c;
+  for (int i = 0; i < 7; ++i) LiveInput(c, i) = *ParseNumber(LiveDefaultTexts[i], '.');
+  return c;
+}
+
+// The calculation and the key figures alone.
+void LiveRecompute(benchmark::State& state, TCoaterCase c) {
+  auto g = std::make_unique<TSolutionGrid>();
+  for (auto _ : state) {
+    const TLiveResult r = ComputeLiveCase(c, *g);
+    benchmark::DoNotOptimize(LiveKeyFigures(r));
+  }
+  state.counters["N"] = g->N;
+}
+BENCHMARK_CAPTURE(LiveRecompute, default_case, DefaultInputs())->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LiveRecompute, long_case_R50_X2_m40, [] {
+  TCoaterCase c = DefaultInputs();
+  c.R1 = c.R2 = 50;
+  c.X2 = -40;
+  return c;
+}())->Unit(benchmark::kMicrosecond);
+
+// A field edit as the user makes it, then the frame: pending layout and the
+// window painted. U1 alternates so that every iteration is a real change.
+void LiveRecomputeAndRedraw(benchmark::State& state) {
+  TViewWindow window;
+  window.resize(1600, 900);
+  window.show();
+  TCasePanel* panel = window.AddCase();
+  QApplication::processEvents();
+  QLineEdit* u1 = panel->Field(2);
+  bool odd = false;
+  for (auto _ : state) {
+    odd = !odd;
+    u1->setText(odd ? QStringLiteral("50.5") : QStringLiteral("50"));
+    emit u1->textEdited(u1->text());
+    QApplication::processEvents();
+    window.repaint();
+  }
+  state.counters["N"] = static_cast<double>(panel->Shown().Data->Rows() - 1);
+}
+BENCHMARK(LiveRecomputeAndRedraw)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // No display needed: the window is drawn offscreen unless told otherwise.
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  QApplication::setOrganizationName(QStringLiteral("rollcoater-bench"));
+  QApplication::setApplicationName(QStringLiteral("rollcoater-view-bench"));
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,111 @@
+#pragma once
+// The panel of a case the viewer computes itself: the seven inputs as fields
+// with sliders, the case's message, loading inputs from an open file, saving
+// its results file, and finding the input that gives a wanted result.
+#include <QColor>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "viewer/live_case.h"
+#include "viewer/results_set.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSlider;
+class QToolButton;
+
+namespace rollcoater {
+
+class TCasePanel : public QWidget {
+  Q_OBJECT
+public:
+  TCasePanel(const TResultsSet& files, const QString& name, const QColor& colour, QWidget* parent = nullptr);
+  ~TCasePanel() override;
+
+  // What the page shows of the case: the last complete result, greyed while
+  // the current inputs fail.
+  TOpenFile Entry() const;
+  QString Name() const { return name_; }
+
+  // The case of the fields; a text that is not a number gives a NaN, which
+  // the input rules refuse like the window does.
+  TCoaterCase Inputs() const;
+  // Puts the seven values into the fields and recomputes.
+  void SetInputs(const TCoaterCase& c);
+  // Takes the inputs from the input section of open file `index`; false when
+  // it has none.
+  bool LoadInputsFrom(int index);
+  // Writes the results file of the current inputs; an empty text, else the reason.
+  QString SaveResultsFile(const QString& path);
+  // Solves for the target the find row asks for and, when found, sets the
+  // varied input to the value found.
+  void Find();
+
+  // Shows the result of request `generation` unless a newer one is shown
+  // already; true when it was shown.
+  bool ShowResult(std::uint64_t generation, const TLiveResult& r);
+  std::uint64_t ShownGeneration() const { return shownGeneration_; }
+  const TLiveResult& Shown() const { return shown_; }
+  // A request is on the worker thread and not yet answered.
+  bool Calculating() const { return !waiting_.empty(); }
+
+  // Cases whose inlet lies farther out than this many cm are calculated on
+  // the worker thread; nearer ones (up to about 1500 grid points) at once.
+  static constexpr double WorkerBeyondCm = 15.0;
+
+  QLineEdit* Field(int input) const { return fields_[input]; }
+  QSlider* Slider(int input) const { return sliders_[input]; }
+  QLabel* Message() const { return message_; }
+  QComboBox* FindQuantity() const { return quantity_; }
+  QLineEdit* FindTarget() const { return target_; }
+  QComboBox* FindVary() const { return vary_; }
+  QLineEdit* BracketLo() const { return lo_; }
+  QLineEdit* BracketHi() const { return hi_; }
+  QLabel* FindMessage() const { return findMessage_; }
+
+signals:
+  // The case's entry changed: the page must be drawn again.
+  void Changed();
+
+private:
+  QWidget* NewInputsBox();
+  QWidget* NewFindBox();
+  void FieldEdited(int input);
+  void SliderMoved(int input, int position);
+  void PlaceSliders();
+  void Recompute();
+  void Received(std::uint64_t calculation, const TLiveResult& r);
+  void UpdateHints();
+  void FillLoadMenu();
+  void ChooseAndSave();
+
+  const TResultsSet& files_;
+  QString name_;
+  QColor colour_;
+  std::array<QLineEdit*, 7> fields_{};
+  std::array<QSlider*, 7> sliders_{};
+  QLabel* message_;
+  QToolButton* load_;
+  QComboBox* quantity_;
+  QLineEdit* target_;
+  QComboBox* vary_;
+  QLineEdit* lo_;
+  QLineEdit* hi_;
+  QLabel* findMessage_;
+
+  std::unique_ptr<TSolutionGrid> grid_;  // the calculations made at once, and the target solve
+  std::unique_ptr<TLiveCalculator> calculator_;
+  std::map<std::uint64_t, std::uint64_t> waiting_;  // calculator generation -> request
+  std::uint64_t requested_ = 0;
+  std::uint64_t shownGeneration_ = 0;
+  TLiveResult shown_;
+  std::optional<TLiveResult> good_;  // the last complete result
+};
+
+}  // namespace rollcoater
