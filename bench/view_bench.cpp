@@ -41,8 +41,9 @@ BENCHMARK_CAPTURE(LiveRecompute, long_case_R50_X2_m40, [] {
   return c;
 }())->Unit(benchmark::kMicrosecond);
 
-// A field edit as the user makes it, then the frame: pending layout and the
-// window painted. U1 alternates so that every iteration is a real change.
+// A field edit as the user makes it, then the frame: the events it leaves
+// (layout, painting of the window) processed. U1 alternates so that every
+// iteration is a real change.
 void LiveRecomputeAndRedraw(benchmark::State& state) {
   TViewWindow window;
   window.resize(1600, 900);
@@ -56,7 +57,6 @@ void LiveRecomputeAndRedraw(benchmark::State& state) {
     u1->setText(odd ? QStringLiteral("50.5") : QStringLiteral("50"));
     emit u1->textEdited(u1->text());
     QApplication::processEvents();
-    window.repaint();
   }
   state.counters["N"] = static_cast<double>(panel->Shown().Data->Rows() - 1);
 }

@@ -68,8 +68,10 @@ double TFlowMapField::Interpolate(const std::vector<double>& v, double x) const 
 double TFlowMapField::GapAt(double x) const { return Interpolate(H_, x); }
 double TFlowMapField::GradientAt(double x) const { return Interpolate(DP_, x); }
 
-double TFlowMapField::VelocityAt(double x, double y) const {
-  return static_cast<double>(Velocity(U1_, U2_, Mu_, GapAt(x), GradientAt(x), y));
+double TFlowMapField::VelocityAt(double x, double y) const { return ProfileVelocity(GapAt(x), GradientAt(x), y); }
+
+double TFlowMapField::ProfileVelocity(double H, double DP, double y) const {
+  return static_cast<double>(Velocity(U1_, U2_, Mu_, H, DP, y));
 }
 
 double TFlowMapField::StreamAt(double x, double y) const {

@@ -34,6 +34,8 @@ public:
 
   // u(y) = U1 + DP/(2 Mu) (y^2 - H y) - (U1 - U2) y / H, in cm/s.
   double VelocityAt(double x, double y) const;
+  // The same for a gap H and gradient DP already interpolated at some x.
+  double ProfileVelocity(double H, double DP, double y) const;
   // psi(y) = U1 y + DP/(2 Mu) (y^3/3 - H y^2/2) - (U1 - U2) y^2 / (2 H), in cm2/s:
   // the flow between roll 1 and the height y.
   double StreamAt(double x, double y) const;

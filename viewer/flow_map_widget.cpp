@@ -5,6 +5,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "report/number_text.h"
@@ -34,20 +35,35 @@ QString TickText(double v, double step) {
 
 double Step(const std::vector<double>& t) { return t.size() > 1 ? t[1] - t[0] : 1.0; }
 
-// The velocity colours of the liquid, one image pixel per device pixel.
+// The colour map in steps far finer than a colour's own.
+QRgb ColourOf(double t) {
+  static const std::array<QRgb, 2049> table = [] {
+    std::array<QRgb, 2049> a{};
+    for (std::size_t k = 0; k < a.size(); ++k) {
+      const TRgb c = DivergingColour(static_cast<double>(k) / 1024.0 - 1.0);
+      a[k] = qRgb(c.r, c.g, c.b);
+    }
+    return a;
+  }();
+  t = std::clamp(std::isnan(t) ? 0.0 : t, -1.0, 1.0);
+  return table[static_cast<std::size_t>(std::lround((t + 1.0) * 1024.0))];
+}
+
+// The velocity colours of the liquid, one image pixel per device pixel; the
+// gap and gradient interpolated once per column.
 QImage FieldImage(const TFlowMapField& f, const QRectF& plot, qreal ratio) {
   const int w = std::max(1, static_cast<int>(std::lround(plot.width() * ratio)));
   const int h = std::max(1, static_cast<int>(std::lround(plot.height() * ratio)));
   QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
+  const double scale = 1.0 / f.UMaxAbs();
   for (int i = 0; i < w; ++i) {
     const double x = f.XMin() + (i + 0.5) / w * (f.XMax() - f.XMin());
-    const double gap = f.GapAt(x);
+    const double gap = f.GapAt(x), dp = f.GradientAt(x);
     for (int j = h - 1; j >= 0; --j) {  // from roll 1 upwards to the surface of roll 2
       const double y = (h - j - 0.5) / h * f.HMax();
       if (y > gap) break;
-      const TRgb c = DivergingColour(f.VelocityAt(x, y) / f.UMaxAbs());
-      img.setPixel(i, j, qRgb(c.r, c.g, c.b));
+      reinterpret_cast<QRgb*>(img.scanLine(j))[i] = ColourOf(f.ProfileVelocity(gap, dp, y) * scale);
     }
   }
   img.setDevicePixelRatio(ratio);

@@ -3,8 +3,10 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QLegendMarker>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScatterSeries>
 #include <QSvgGenerator>
 #include <QTableWidget>
 #include <QValueAxis>
@@ -73,8 +75,63 @@ TResultsPage::TResultsPage(const TResultsSet& files, QWidget* parent)
   Refresh();
 }
 
+namespace {
+
+// Two charts built from entries of the same kinds: the same series, of the
+// same types, on the same axes.
+bool SameShape(QChart* a, QChart* b) {
+  const auto sa = a->series(), sb = b->series();
+  const auto xa = a->axes(), xb = b->axes();
+  if (sa.size() != sb.size() || xa.size() != xb.size()) return false;
+  for (qsizetype i = 0; i < sa.size(); ++i)
+    if (sa[i]->type() != sb[i]->type() || sa[i]->attachedAxes().size() != sb[i]->attachedAxes().size()) return false;
+  for (qsizetype i = 0; i < xa.size(); ++i)
+    if (!qobject_cast<QValueAxis*>(xa[i]) || !qobject_cast<QValueAxis*>(xb[i])) return false;
+  return true;
+}
+
+// Moves the content of `fresh` into `shown`, which keeps its laid-out axes,
+// labels and legend: far cheaper than laying out a new chart while a slider moves.
+void Adopt(QChart* shown, QChart* fresh) {
+  shown->setTitle(fresh->title());
+  const auto ss = shown->series(), fs = fresh->series();
+  for (qsizetype i = 0; i < ss.size(); ++i) {
+    auto* to = static_cast<QXYSeries*>(ss[i]);
+    auto* from = static_cast<QXYSeries*>(fs[i]);
+    to->setName(from->name());
+    to->replace(from->points());
+    if (auto* scatterTo = qobject_cast<QScatterSeries*>(to)) {
+      auto* scatterFrom = static_cast<QScatterSeries*>(from);
+      scatterTo->setColor(scatterFrom->color());
+      scatterTo->setBorderColor(scatterFrom->borderColor());
+      scatterTo->setPointLabelsFormat(scatterFrom->pointLabelsFormat());
+      scatterTo->setPointLabelsColor(scatterFrom->pointLabelsColor());
+    } else {
+      to->setPen(from->pen());
+    }
+    // Which markers show follows from the shape; the grey of a greyed entry does not.
+    const auto tm = shown->legend()->markers(to), fm = fresh->legend()->markers(from);
+    for (qsizetype k = 0; k < tm.size() && k < fm.size(); ++k) tm[k]->setLabelBrush(fm[k]->labelBrush());
+  }
+  const auto sa = shown->axes(), fa = fresh->axes();
+  for (qsizetype i = 0; i < sa.size(); ++i) {
+    auto* to = static_cast<QValueAxis*>(sa[i]);
+    auto* from = static_cast<QValueAxis*>(fa[i]);
+    to->setTitleText(from->titleText());
+    to->setTickCount(from->tickCount());
+    to->setRange(from->min(), from->max());
+  }
+}
+
+}  // namespace
+
 void TResultsPage::ReplaceChart(QChartView* view, QChart* chart) {
   QChart* old = view->chart();
+  if (old && SameShape(old, chart)) {
+    Adopt(old, chart);
+    delete chart;
+    return;
+  }
   view->setChart(chart);
   delete old;
 }
@@ -147,6 +204,12 @@ void TResultsPage::FillFigures(const std::vector<TOpenFile>& entries) {
   }
   figures_->resizeColumnsToContents();
   figures_->resizeRowsToContents();
+  // A case's numbers change their length as its inputs move: its column is as
+  // wide as the longest number, so that the page is not laid out anew.
+  const int numberWidth = figures_->fontMetrics().horizontalAdvance(QStringLiteral("-1.2345678901234567e-123")) + 12;
+  for (int c = 0; c < figures_->columnCount(); ++c)
+    if (entries[static_cast<std::size_t>(c)].Live && figures_->columnWidth(c) < numberWidth)
+      figures_->setColumnWidth(c, numberWidth);
   int width = figures_->verticalHeader()->sizeHint().width() + 2 * figures_->frameWidth() + 4;
   for (int c = 0; c < figures_->columnCount(); ++c) width += figures_->columnWidth(c);
   figures_->setFixedWidth(std::max(width, 160));

@@ -83,13 +83,16 @@ TEST_F(LiveWindow, NewCaseStartsAtTheWindowsInitialTexts) {
 
 TEST_F(LiveWindow, AFieldEditOrASliderRecomputesEveryChartAndTheKeyFigures) {
   const QString hr = Figure("Hr"), pmax = Figure("Pmax");
-  QChart* before = window.Page()->PressureView()->chart();
+  const auto pressure = [&] {
+    return qobject_cast<QLineSeries*>(window.Page()->PressureView()->chart()->series().first())->points();
+  };
+  const QList<QPointF> before = pressure();
   Type(3, QStringLiteral("-20"));
   EXPECT_EQ(panel->Shown().Case.U2, -20.0);
   EXPECT_EQ(Figure("U2"), QStringLiteral("-20"));
   EXPECT_NE(Figure("Hr"), hr);
   EXPECT_NE(Figure("Pmax"), pmax);
-  EXPECT_NE(window.Page()->PressureView()->chart(), before);
+  EXPECT_NE(pressure(), before);
   EXPECT_TRUE(panel->Message()->text().isEmpty());
   // The slider followed the field.
   const TSliderRange u2 = LiveSliderRange(3, panel->Inputs());
