@@ -1,5 +1,7 @@
 #include "viewer/contours.h"
 
+#include <algorithm>
+
 namespace rollcoater {
 namespace {
 
@@ -12,46 +14,60 @@ TPlanePoint Crossing(TPlanePoint p, double fp, TPlanePoint q, double fq, double 
           static_cast<double>(p.y + t * (static_cast<long double>(q.y) - p.y))};
 }
 
+// The pieces of the line f = level inside one cell with corners c and values f.
+void CellSegments(const TPlanePoint (&c)[4], const double (&f)[4], double level, std::vector<TSegment>& out) {
+  int mask = 0;
+  for (int k = 0; k < 4; ++k)
+    if (f[k] >= level) mask |= 1 << k;
+  if (mask == 0 || mask == 15) return;
+  // Side s runs from corner s to corner s + 1.
+  auto side = [&](int s) { return Crossing(c[s], f[s], c[(s + 1) % 4], f[(s + 1) % 4], level); };
+  // Sides crossed: a side is crossed when its two corners lie on different sides of the level.
+  int crossed[4];
+  int n = 0;
+  for (int s = 0; s < 4; ++s)
+    if (((mask >> s) & 1) != ((mask >> ((s + 1) % 4)) & 1)) crossed[n++] = s;
+  if (n == 2) {
+    out.push_back({side(crossed[0]), side(crossed[1])});
+    return;
+  }
+  // Saddle (corners 0 and 2 on one side, 1 and 3 on the other): four crossings.
+  const double centre = (f[0] + f[1] + f[2] + f[3]) / 4;
+  const bool centreAbove = centre >= level;
+  const bool corner0Above = (mask & 1) != 0;
+  if (centreAbove == corner0Above) {
+    // Corners 0 and 2 are joined through the centre: cut off corners 1 and 3.
+    out.push_back({side(0), side(1)});
+    out.push_back({side(2), side(3)});
+  } else {
+    // Cut off corners 0 and 2.
+    out.push_back({side(3), side(0)});
+    out.push_back({side(1), side(2)});
+  }
+}
+
 }  // namespace
 
 std::vector<TSegment> ContourSegments(const TScalarGrid& g, double level) {
+  return ContourSegments(g, std::vector<double>{level});
+}
+
+std::vector<TSegment> ContourSegments(const TScalarGrid& g, std::vector<double> levels) {
   std::vector<TSegment> out;
   const std::size_t nx = g.Xs.size(), ny = g.Ys.size();
-  if (nx < 2 || ny < 2 || g.V.size() != nx * ny) return out;
+  if (nx < 2 || ny < 2 || g.V.size() != nx * ny || levels.empty()) return out;
+  std::sort(levels.begin(), levels.end());
   for (std::size_t i = 0; i + 1 < nx; ++i) {
     for (std::size_t j = 0; j + 1 < ny; ++j) {
       // Corners counter-clockwise from the lower left: 0 (i, j), 1 (i+1, j), 2 (i+1, j+1), 3 (i, j+1).
+      const double f[4] = {g.At(i, j), g.At(i + 1, j), g.At(i + 1, j + 1), g.At(i, j + 1)};
+      const auto [lo, hi] = std::minmax({f[0], f[1], f[2], f[3]});
+      // Only levels in (lo, hi] cross the cell: at or below lo every corner counts as above.
+      auto level = std::upper_bound(levels.begin(), levels.end(), lo);
+      if (level == levels.end() || *level > hi) continue;  // most cells: no line passes
       const TPlanePoint c[4] = {{g.Xs[i], g.Ys[j]}, {g.Xs[i + 1], g.Ys[j]},
                                 {g.Xs[i + 1], g.Ys[j + 1]}, {g.Xs[i], g.Ys[j + 1]}};
-      const double f[4] = {g.At(i, j), g.At(i + 1, j), g.At(i + 1, j + 1), g.At(i, j + 1)};
-      int mask = 0;
-      for (int k = 0; k < 4; ++k)
-        if (f[k] >= level) mask |= 1 << k;
-      if (mask == 0 || mask == 15) continue;
-      // Side s runs from corner s to corner s + 1.
-      auto side = [&](int s) { return Crossing(c[s], f[s], c[(s + 1) % 4], f[(s + 1) % 4], level); };
-      // Sides crossed: a side is crossed when its two corners lie on different sides of the level.
-      int crossed[4];
-      int n = 0;
-      for (int s = 0; s < 4; ++s)
-        if (((mask >> s) & 1) != ((mask >> ((s + 1) % 4)) & 1)) crossed[n++] = s;
-      if (n == 2) {
-        out.push_back({side(crossed[0]), side(crossed[1])});
-        continue;
-      }
-      // Saddle (corners 0 and 2 on one side, 1 and 3 on the other): four crossings.
-      const double centre = (f[0] + f[1] + f[2] + f[3]) / 4;
-      const bool centreAbove = centre >= level;
-      const bool corner0Above = (mask & 1) != 0;
-      if (centreAbove == corner0Above) {
-        // Corners 0 and 2 are joined through the centre: cut off corners 1 and 3.
-        out.push_back({side(0), side(1)});
-        out.push_back({side(2), side(3)});
-      } else {
-        // Cut off corners 0 and 2.
-        out.push_back({side(3), side(0)});
-        out.push_back({side(1), side(2)});
-      }
+      for (; level != levels.end() && *level <= hi; ++level) CellSegments(c, f, *level, out);
     }
   }
   return out;

@@ -26,5 +26,7 @@ struct TScalarGrid {
 // A corner exactly at the level counts as above it; a saddle cell is split by
 // the value at its centre (the mean of its corners).
 std::vector<TSegment> ContourSegments(const TScalarGrid& g, double level);
+// The lines of several levels in one pass over the cells, cell by cell.
+std::vector<TSegment> ContourSegments(const TScalarGrid& g, std::vector<double> levels);
 
 }  // namespace rollcoater

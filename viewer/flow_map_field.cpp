@@ -104,12 +104,7 @@ std::vector<double> TFlowMapField::StreamLevels(int count) const {
 
 std::vector<TSegment> TFlowMapField::Streamlines(int count) const {
   const TScalarGrid psi = Sample([this](L H, L DP, L y) { return Stream(U1_, U2_, Mu_, H, DP, y); });
-  std::vector<TSegment> all;
-  for (double level : StreamLevels(count)) {
-    const auto s = ContourSegments(psi, level);
-    all.insert(all.end(), s.begin(), s.end());
-  }
-  return ToHeights(std::move(all));
+  return ToHeights(ContourSegments(psi, StreamLevels(count)));
 }
 
 std::vector<TSegment> TFlowMapField::ZeroVelocityLine() const {
