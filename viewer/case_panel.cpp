@@ -56,7 +56,6 @@ double QuantityOf(TTargetQuantity q, const TLiveResult& r) {
 void SetMessage(QLabel* label, const QString& text, bool problem) {
   label->setText(text);
   label->setStyleSheet(problem ? QStringLiteral("color: #b00000") : QString());
-  label->setVisible(!text.isEmpty());
 }
 
 }  // namespace
@@ -82,8 +81,7 @@ TCasePanel::TCasePanel(const TResultsSet& files, const QString& name, const QCol
   });
 
   message_->setObjectName(QStringLiteral("CaseMessage"));
-  message_->setWordWrap(true);
-  message_->hide();
+  message_->setWordWrap(true);  // stays in place, empty, so that the panel does not jump
 
   load_->setText(tr("Load inputs"));
   load_->setToolTip(tr("Take the inputs from an open results file"));
@@ -119,7 +117,7 @@ QWidget* TCasePanel::NewInputsBox() {
     auto* label = new QLabel(QStringLiteral("%1 (%2)").arg(name, Text(LiveInputUnits[i])), box);
     fields_[i] = new QLineEdit(box);
     fields_[i]->setObjectName(name);
-    fields_[i]->setMaximumWidth(110);
+    fields_[i]->setMaximumWidth(150);
     label->setBuddy(fields_[i]);
     sliders_[i] = new QSlider(Qt::Horizontal, box);
     sliders_[i]->setRange(0, SliderSteps);
@@ -150,7 +148,6 @@ QWidget* TCasePanel::NewFindBox() {
   findMessage_->setObjectName(QStringLiteral("FindMessage"));
   findMessage_->setWordWrap(true);
   findMessage_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  findMessage_->hide();
 
   auto* grid = new QGridLayout(box);
   grid->addWidget(new QLabel(tr("Find"), box), 0, 0);
