@@ -74,7 +74,7 @@ void RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameText, TRu
     case TCalcStatus::Complete: break;
     case TCalcStatus::SplitNotFound: ui.ShowMessageBox(MsgSplitNotFound); return;
     case TCalcStatus::RangeTooLong: ui.ShowMessageBox(MsgRangeTooLong); return;
-    case TCalcStatus::FloatError: throw TFloatError(outcome.Description);
+    case TCalcStatus::FloatError: throw TFloatError(outcome.Fault, outcome.Description);
   }
 
   if (!WriteResultsHeader(s.Case)) ui.ShowMessageBox(MsgFileCanNotOpen);

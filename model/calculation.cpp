@@ -20,9 +20,13 @@ TCalcOutcome Calculate(const TCoaterCase& c, TSolutionGrid& g) {
   } catch (const TFloatError& e) {
     out.Status = TCalcStatus::FloatError;
     out.Description = e.what();
+    out.Fault = e.Fault();
   }
   ClearFloatFlags();
-  if (!out.Complete()) g.N = -1;
+  if (!out.Complete()) {
+    g.N = -1;
+    g.X1 = g.H1 = g.Qr = g.Hr = g.CurrentGap = 0;
+  }
   return out;
 }
 
