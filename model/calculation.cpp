@@ -7,6 +7,11 @@
 
 namespace rollcoater {
 
+void ClearResult(TSolutionGrid& g) {
+  g.N = -1;
+  g.X1 = g.H1 = g.Qr = g.Hr = g.CurrentGap = 0;
+}
+
 TCalcOutcome Calculate(const TCoaterCase& c, TSolutionGrid& g) {
   TCalcOutcome out;
   ClearFloatFlags();
@@ -23,10 +28,7 @@ TCalcOutcome Calculate(const TCoaterCase& c, TSolutionGrid& g) {
     out.Fault = e.Fault();
   }
   ClearFloatFlags();
-  if (!out.Complete()) {
-    g.N = -1;
-    g.X1 = g.H1 = g.Qr = g.Hr = g.CurrentGap = 0;
-  }
+  if (!out.Complete()) ClearResult(g);
   return out;
 }
 

@@ -30,4 +30,7 @@ struct TCalcOutcome {
 // can take the grid for a result; the case is only read.
 TCalcOutcome Calculate(const TCoaterCase& c, TSolutionGrid& g);
 
+// What Calculate leaves after a failure: N = -1 and X1, H1, Qr, Hr = 0.
+void ClearResult(TSolutionGrid& g);
+
 }  // namespace rollcoater
