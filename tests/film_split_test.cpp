@@ -216,9 +216,11 @@ void ExpectSearchOrder(const std::vector<std::pair<double, double>>& trials) {
 }
 
 TEST(FindFilmSplit, BracketsByTenthsThenUsesFalsePosition) {
+  // With X2 = -0.2 the tenths walk past the nip, where 0.1 - 0.1L is 3.3e-17
+  // (and 0.1 - 0.1 in double would be 2.8e-17).
   struct Row {
     double X2, U2;
-  } rows[] = {{-4.0, -10}, {-1.0, -10}, {-4.0, -49}, {-0.3, -10}};
+  } rows[] = {{-4.0, -10}, {-1.0, -10}, {-4.0, -49}, {-0.3, -10}, {-0.2, -10}};
   for (const Row& r : rows) {
     TCoaterCase c = DefaultCase();
     c.X2 = r.X2;

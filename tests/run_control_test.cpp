@@ -71,6 +71,15 @@ TEST_F(RunCaseTest, DefaultCaseWritesTheGoldenFileThenFinishesAndRefreshes) {
   EXPECT_EQ(ReadFile("result.txt"), ReadFile(ROLLCOATER_GOLDEN_DEFAULT));
 }
 
+TEST_F(RunCaseTest, ACaseOnAGridTieWritesItsGoldenFile) {
+  // X2 = -2.155: the first trial's (X1 - X2)/0.01 is 275.5 up to the last
+  // bits, and only the extended quotient rounds it the right way; the wrong
+  // way shifts every table row by a grid interval.
+  RunCase({"49.0", "50.0", "130.0", "-0.95", "0.69", "-2.155", "1.4"}, "result.txt", ui);
+  EXPECT_EQ(ui.calls, (std::vector<std::string>{"finish", "refresh"}));
+  EXPECT_EQ(ReadFile("result.txt"), ReadFile(ROLLCOATER_GOLDEN_GRID_TIE));
+}
+
 TEST(GoldenFile, ShowsWhatAReaderExpects) {
   // The default case's file, checked by its shape independently of the bytes.
   std::vector<std::string> lines;
