@@ -21,10 +21,11 @@ enum class TFloatFault { None, DivisionByZero, Overflow, Invalid };
 class TFloatError : public TRunError {
 public:
   TFloatError(TFloatFault fault, const std::string& what) : TRunError(what), fault_(fault) {}
+  explicit TFloatError(const std::string& what) : TRunError(what) {}  // kind not known: None
   TFloatFault Fault() const { return fault_; }
 
 private:
-  TFloatFault fault_;
+  TFloatFault fault_ = TFloatFault::None;
 };
 
 // Writing to an open results file failed (for example a full disk).
