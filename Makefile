@@ -61,9 +61,10 @@ fuzz-build:
 fuzz: fuzz-build
 	@for f in $(FUZZ_BUILD)/bin/fuzz_*; do \
 	  name=$${f##*/fuzz_}; mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
+	  seeds=fuzz/corpus/$$name; [ -d $$seeds ] || seeds=; \
 	  echo "== $$f ($(FUZZ_SECONDS) s)"; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/ \
-	    $(FUZZ_BUILD)/corpus/$$name fuzz/corpus/$$name > $$f.log 2>&1 \
+	    $(FUZZ_BUILD)/corpus/$$name $$seeds > $$f.log 2>&1 \
 	    || { tail -n 40 $$f.log; exit 1; }; \
 	  tail -n 1 $$f.log; \
 	done
