@@ -1,5 +1,6 @@
 # Front door: `make run` and `make test` set up a fresh Debian 12 machine (as root) and go.
 BUILD      ?= build
+ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -16,7 +17,7 @@ PACKAGES := g++ make cmake locales libgtest-dev libgmock-dev googletest libbench
 # deps must finish before anything is built, also under make -j.
 .NOTPARALLEL:
 
-.PHONY: deps build test run bench bench-python fuzz fuzz-build screenshot clean
+.PHONY: deps build asan-build test run bench bench-python fuzz fuzz-build screenshot clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || echo $$p; done); \
@@ -26,11 +27,18 @@ deps:
 	fi
 
 build:
-	cmake -S . -B $(BUILD)
+	cmake -S . -B $(BUILD) -DROLLCOATER_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: deps build
+# The core (model, report, app, cli) and its tests with address and
+# undefined-behaviour sanitizers.
+asan-build:
+	cmake -S . -B $(ASAN_BUILD) -DROLLCOATER_UI=OFF -DROLLCOATER_BENCH=OFF -DROLLCOATER_SANITIZE=ON -DROLLCOATER_WERROR=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+test: deps build asan-build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) fuzz FUZZ_SECONDS=10
 
 run: deps build
@@ -49,10 +57,15 @@ fuzz-build:
 	  -DROLLCOATER_BENCH=OFF -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
+# Each fuzzer starts from its seeds in fuzz/corpus/NAME; what it finds goes to
+# $(FUZZ_BUILD)/corpus/NAME, never into the source tree.
 fuzz: fuzz-build
 	@for f in $(FUZZ_BUILD)/bin/fuzz_*; do \
+	  name=$${f##*/fuzz_}; mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
+	  seeds=fuzz/corpus/$$name; [ -d $$seeds ] || seeds=; \
 	  echo "== $$f ($(FUZZ_SECONDS) s)"; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/ > $$f.log 2>&1 \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/ \
+	    $(FUZZ_BUILD)/corpus/$$name $$seeds > $$f.log 2>&1 \
 	    || { tail -n 40 $$f.log; exit 1; }; \
 	  tail -n 1 $$f.log; \
 	done
@@ -61,4 +74,4 @@ screenshot: deps build
 	tools/screenshot.sh $(BUILD)/bin/rollcoater docs
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

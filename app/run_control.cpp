@@ -37,7 +37,8 @@ std::string_view CheckInputs(const TCoaterCase& c) {
   return {};
 }
 
-bool ReadInputs(const TFieldTexts& fieldTexts, TCoaterCase& c, TRunServices& ui, char mark) {
+bool ReadInputs(const TFieldTexts& fieldTexts, TCoaterCase& out, TRunServices& ui, char mark) {
+  TCoaterCase c = out;
   double* const fields[] = {&c.R1, &c.R2, &c.U1, &c.U2, &c.H0, &c.X2, &c.Mu};
   for (std::size_t i = 0; i < fieldTexts.size(); ++i) {
     const std::optional<double> v = ParseNumber(fieldTexts[i], mark);
@@ -52,6 +53,7 @@ bool ReadInputs(const TFieldTexts& fieldTexts, TCoaterCase& c, TRunServices& ui,
     ui.ShowMessageBox(message);
     return false;
   }
+  out = c;
   return true;
 }
 
@@ -59,6 +61,7 @@ void RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameText, TRu
   TRunState& s = State();
   const char mark = DecimalMark();
   s.FileReady = false;
+  ClearResult(s.Grid);  // no result until this run's calculation completes
   s.InputsValid = ReadInputs(fieldTexts, s.Case, ui, mark);
   if (!s.InputsValid) return;
 
@@ -74,7 +77,7 @@ void RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameText, TRu
     case TCalcStatus::Complete: break;
     case TCalcStatus::SplitNotFound: ui.ShowMessageBox(MsgSplitNotFound); return;
     case TCalcStatus::RangeTooLong: ui.ShowMessageBox(MsgRangeTooLong); return;
-    case TCalcStatus::FloatError: throw TFloatError(outcome.Description);
+    case TCalcStatus::FloatError: throw TFloatError(outcome.Fault, outcome.Description);
   }
 
   if (!WriteResultsHeader(s.Case)) ui.ShowMessageBox(MsgFileCanNotOpen);

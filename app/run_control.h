@@ -37,15 +37,17 @@ inline constexpr std::string_view MsgRangeTooLong = "Calculation range is too lo
 // is not a finite number fails like a text that is not one.
 std::string_view CheckInputs(const TCoaterCase& c);
 
-// Converts and checks the seven texts into `c`; shows at most one message.
-// Returns the new value of InputsValid.
+// Converts and checks the seven texts into the numeric fields of `c`; shows at
+// most one message. Returns the new value of InputsValid; `c` changes only
+// when it is true.
 bool ReadInputs(const TFieldTexts& fieldTexts, TCoaterCase& c, TRunServices& ui, char mark);
 
 // The whole run with the process-wide case and grid. Errors that end the run
 // (TRunError and its kinds) propagate to the caller.
 void RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameText, TRunServices& ui);
 
-// The process-wide state the last run left behind.
+// The process-wide state the last run left behind: the last valid case, and a
+// grid whose N is -1 unless the last run's calculation completed.
 const TCoaterCase& CurrentCase();
 const TSolutionGrid& CurrentGrid();
 bool InputsValid();

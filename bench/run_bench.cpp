@@ -5,9 +5,7 @@
 #include <memory>
 
 #include "app/run_control.h"
-#include "model/film_split.h"
-#include "model/float_check.h"
-#include "model/flow_field.h"
+#include "model/calculation.h"
 #include "report/results_file.h"
 
 namespace {
@@ -29,14 +27,11 @@ TCoaterCase MakeCase(double R, double X2) {
 // The calculation alone: search and flow field into a reused grid.
 void Calculation(benchmark::State& state, TCoaterCase c) {
   auto g = std::make_unique<TSolutionGrid>();
+  int trials = 0;
   for (auto _ : state) {
-    ClearFloatFlags();
-    FindFilmSplit(c, *g);
-    ComputeFlowField(c, *g);
+    trials = Calculate(c, *g).Trials;
     benchmark::DoNotOptimize(g->Hr);
   }
-  int trials = 0;
-  FindFilmSplit(c, *g, [&](double, double) { ++trials; });
   state.counters["N"] = g->N;
   state.counters["trials"] = trials;
 }
@@ -47,9 +42,7 @@ BENCHMARK_CAPTURE(Calculation, long_case_R50_X2_m40, MakeCase(50, -40.0))->Unit(
 void ResultsTextOfDefault(benchmark::State& state) {
   const TCoaterCase c = MakeCase(0, -4.0);
   auto g = std::make_unique<TSolutionGrid>();
-  ClearFloatFlags();
-  FindFilmSplit(c, *g);
-  ComputeFlowField(c, *g);
+  Calculate(c, *g);
   for (auto _ : state) benchmark::DoNotOptimize(ResultsText(*g, '.'));
 }
 BENCHMARK(ResultsTextOfDefault)->Unit(benchmark::kMicrosecond);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/run_control.h"
+#include "model/run_error.h"
 #include "report/decimal_mark.h"
 
 namespace rollcoater {
@@ -58,7 +59,7 @@ int CliMain(int argc, const char* const* argv, std::ostream& out, std::ostream& 
   try {
     RunCase(fields, argv[8], services);
   } catch (const std::exception& e) {
-    err << "error: " << e.what() << '\n';
+    err << "error: " << PrintableText(e.what()) << '\n';
     return 3;
   }
   return services.MessageShown() ? 1 : 0;

@@ -7,6 +7,11 @@
 
 namespace rollcoater {
 
+void ClearResult(TSolutionGrid& g) {
+  g.N = -1;
+  g.X1 = g.H1 = g.Qr = g.Hr = g.CurrentGap = 0;
+}
+
 TCalcOutcome Calculate(const TCoaterCase& c, TSolutionGrid& g) {
   TCalcOutcome out;
   ClearFloatFlags();
@@ -20,9 +25,10 @@ TCalcOutcome Calculate(const TCoaterCase& c, TSolutionGrid& g) {
   } catch (const TFloatError& e) {
     out.Status = TCalcStatus::FloatError;
     out.Description = e.what();
+    out.Fault = e.Fault();
   }
   ClearFloatFlags();
-  if (!out.Complete()) g.N = -1;
+  if (!out.Complete()) ClearResult(g);
   return out;
 }
 

@@ -8,6 +8,18 @@
 
 namespace rollcoater {
 
+long double GridQuotient(double X1, double X2) {
+  using L = long double;
+  return (L(X1) - X2) / 0.01L;
+}
+
+double FalsePositionPoint(double Xp, double Pp, double Xn, double Pn) {
+  using L = long double;
+  const double a = static_cast<double>((L(Pn) - Pp) / (L(Xn) - Xp));
+  const double b = static_cast<double>(Pn - L(a) * Xn);
+  return static_cast<double>(-L(b) / a);
+}
+
 TMarchResult MarchPressure(const TCoaterCase& c, TSolutionGrid& g, double X1) {
   using L = long double;
   g.X1 = X1;
@@ -15,8 +27,8 @@ TMarchResult MarchPressure(const TCoaterCase& c, TSolutionGrid& g, double X1) {
 
   // N = (X1 - X2)/0.01 rounded to nearest, halves to even; the capacity is
   // judged on the quotient, so that no distance is too large to round.
-  const L q = (L(X1) - c.X2) / 0.01L;
-  if (FloatErrorPending()) RaiseFloatError("the grid size is undefined for the trial " + PositionText("X1", X1));
+  const L q = GridQuotient(X1, c.X2);
+  if (FloatErrorIn(q)) RaiseFloatError("the grid size is undefined for the trial " + PositionText("X1", X1));
   if (q > MaxGridIndex + 0.5L) return TMarchResult::TooManyPoints;  // 6000.5 itself rounds to 6000
   if (q <= 0.5L) return TMarchResult::TooFewPoints;                 // 0.5 rounds to 0
   const int N = static_cast<int>(std::llrint(q));
@@ -33,7 +45,8 @@ TMarchResult MarchPressure(const TCoaterCase& c, TSolutionGrid& g, double X1) {
     const double dPdx = PressureGradient(c, g);
     double y = g.P[k];
     RungeKuttaGill(1, &y, -GridSpacing, g.X[k], [dPdx](double, const double*, double* F) { F[0] = dPdx; });
-    if (FloatErrorPending()) RaiseFloatError("the pressure march failed at " + PositionText("x", g.X[k]));
+    // Checked also at k = 0, whose step is discarded: an error there is still an error.
+    if (FloatErrorIn(y)) RaiseFloatError("the pressure march failed at " + PositionText("x", g.X[k]));
     if (k >= 1) g.P[k - 1] = y;  // the step taken at k = 0 is discarded
   }
   return TMarchResult::Marched;
@@ -47,12 +60,9 @@ TSearchResult FindFilmSplit(const TCoaterCase& c, TSolutionGrid& g, const TTrial
   // The sentinels have the wrong signs: Pp*Pn stays positive until both signs
   // have really been seen, so Xp and Xn are never read before they are set.
 
-  // The zero of the line through (Xp, Pp) and (Xn, Pn), in three stored steps.
   auto falsePosition = [&] {
-    const double a = static_cast<double>((L(Pn) - Pp) / (L(Xn) - Xp));
-    const double b = static_cast<double>(Pn - L(a) * Xn);
-    const double x = static_cast<double>(-L(b) / a);
-    if (FloatErrorPending()) RaiseFloatError("the film-split search failed after the trial " + PositionText("X1", X1));
+    const double x = FalsePositionPoint(Xp, Pp, Xn, Pn);
+    if (FloatErrorIn(x)) RaiseFloatError("the film-split search failed after the trial " + PositionText("X1", X1));
     return x;
   };
 

@@ -24,6 +24,13 @@ enum class TSearchResult {
   RangeTooLong,    // a trial needed more grid points than the grid holds
 };
 
+// (X1 - X2)/0.01 at extended precision: the grid size N before rounding.
+long double GridQuotient(double X1, double X2);
+
+// The zero of the line through (Xp, Pp) and (Xn, Pn), computed in three stored
+// steps: slope a = (Pn - Pp)/(Xn - Xp), intercept b = Pn - a Xn, X1 = -b/a.
+double FalsePositionPoint(double Xp, double Pp, double Xn, double Pn);
+
 // One backward march for the trial X1: fills X1, H1, N, X, H, P of the grid.
 // Nothing is written to the arrays unless the grid size is usable.
 TMarchResult MarchPressure(const TCoaterCase& c, TSolutionGrid& g, double X1);

@@ -2,17 +2,31 @@
 
 #include <charconv>
 
-#include "model/run_error.h"
-
 namespace rollcoater {
 
-void RaiseFloatError(const std::string& where) {
+TFloatFault PendingFloatFault() {
   const int raised = std::fetestexcept(TrappedFloatExceptions);
+  if (raised & FE_DIVBYZERO) return TFloatFault::DivisionByZero;
+  if (raised & FE_OVERFLOW) return TFloatFault::Overflow;
+  if (raised & FE_INVALID) return TFloatFault::Invalid;
+  return TFloatFault::None;
+}
+
+const char* FloatFaultName(TFloatFault fault) {
+  switch (fault) {
+    case TFloatFault::DivisionByZero: return "Floating-point division by zero";
+    case TFloatFault::Overflow: return "Floating-point overflow";
+    case TFloatFault::Invalid: return "Invalid floating-point operation";
+    case TFloatFault::None: break;
+  }
+  return "Floating-point error";
+}
+
+void RaiseFloatError(const std::string& where) { RaiseFloatError(PendingFloatFault(), where); }
+
+void RaiseFloatError(TFloatFault fault, const std::string& where) {
   ClearFloatFlags();
-  const char* kind = (raised & FE_INVALID)     ? "Invalid floating-point operation"
-                     : (raised & FE_DIVBYZERO) ? "Floating-point division by zero"
-                                               : "Floating-point overflow";
-  throw TFloatError(std::string(kind) + ": " + where);
+  throw TFloatError(fault, std::string(FloatFaultName(fault)) + ": " + where);
 }
 
 std::string PositionText(const char* name, double x) {

@@ -24,13 +24,13 @@ void ComputeFlowField(const TCoaterCase& c, TSolutionGrid& g) {
       const L B = (L(h) / (2 * L(c.Mu))) * dPdx + (L(c.U1) - c.U2) / h;
       u[j] = static_cast<double>((A - B * y) + c.U1);
     }
-    if (FloatErrorPending()) RaiseFloatError("the flow field failed at " + PositionText("x", g.X[k]));
+    if (FloatErrorIn(g.DP[k], g.U[k])) RaiseFloatError("the flow field failed at " + PositionText("x", g.X[k]));
   }
   // Carried-over film: Hr = H1 U1 / (2 (U1 + |U2|)), Qr = U1 Hr.
   const double W = static_cast<double>((L(c.U1) / (std::fabs(L(c.U2)) + c.U1)) * g.H1);
   g.Qr = static_cast<double>(L(c.U1) * W / 2);
   g.Hr = static_cast<double>(L(g.Qr) / c.U1);
-  if (FloatErrorPending()) RaiseFloatError("the carried-over film could not be computed");
+  if (FloatErrorIn(g.Qr, g.Hr)) RaiseFloatError("the carried-over film could not be computed");
 }
 
 }  // namespace rollcoater

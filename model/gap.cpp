@@ -12,10 +12,14 @@ double GapHeight(const TCoaterCase& c, double x) {
   const L e = (L(c.H0) + c.R1) - t1 + c.R2;
   const L t2 = std::sqrt(L(c.R2) * c.R2 - L(x) * x);
   const double h = static_cast<double>(e - t2);
-  if (FloatErrorPending()) {
-    // Upstream of the nip the march reaches X2; downstream only a film-split trial goes.
-    RaiseFloatError("the gap is undefined at " + PositionText("x", x) + " because it lies beyond the smaller roll radius" +
-                    (x < 0 ? "; move the inlet stagnation point X2 nearer the nip" : ""));
+  if (FloatErrorIn(h)) {
+    const TFloatFault fault = PendingFloatFault();
+    // Only the square root of a negative number is an invalid operation here:
+    // the position lies beyond the smaller roll. Upstream of the nip the march
+    // reaches X2; downstream only a film-split trial goes.
+    if (fault != TFloatFault::Invalid) RaiseFloatError(fault, "the gap could not be computed at " + PositionText("x", x));
+    RaiseFloatError(fault, "the gap is undefined at " + PositionText("x", x) + " because it lies beyond the smaller roll radius" +
+                               (x < 0 ? "; move the inlet stagnation point X2 nearer the nip" : ""));
   }
   return h;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cfenv>
 #include <cmath>
 #include <limits>
 
@@ -238,9 +239,8 @@ long double ScaleByPowerOfTen(long double value, int n) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-}  // namespace
-
-std::optional<double> ParseNumber(std::string_view text, char mark) {
+// ParseNumber without the care for the floating-point flags.
+std::optional<double> ReadNumber(std::string_view text, char mark) {
   std::size_t i = 0;
   const std::size_t end = text.size();
   auto at = [&](std::size_t k) { return k < end ? text[k] : '\0'; };
@@ -289,6 +289,19 @@ std::optional<double> ParseNumber(std::string_view text, char mark) {
   if (!std::isfinite(value)) return std::nullopt;  // overflow of the extended range
   const double result = static_cast<double>(value);
   if (std::isinf(result)) return std::nullopt;  // beyond the largest finite double
+  return result;
+}
+
+}  // namespace
+
+std::optional<double> ParseNumber(std::string_view text, char mark) {
+  // Reading "1e400" overflows on the way; the caller's flags must not show it.
+  std::fexcept_t saved;
+  std::fegetexceptflag(&saved, FE_ALL_EXCEPT);
+  const std::optional<double> result = ReadNumber(text, mark);
+  // The compiler knows nothing of the flags: keep the arithmetic before the restore.
+  asm volatile("" : : "m"(result) : "memory");
+  std::fesetexceptflag(&saved, FE_ALL_EXCEPT);
   return result;
 }
 

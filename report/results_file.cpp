@@ -15,13 +15,35 @@ namespace {
 
 constexpr std::string_view Crlf = "\r\n";
 
+// An open file descriptor, closed on every path out.
+class TFileDescriptor {
+public:
+  explicit TFileDescriptor(int fd) : fd_(fd) {}
+  ~TFileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  TFileDescriptor(const TFileDescriptor&) = delete;
+  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
+  bool IsOpen() const { return fd_ >= 0; }
+  int Get() const { return fd_; }
+  // Closes now and tells how it went: 0 or the errno of close.
+  int Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
+  }
+
+private:
+  int fd_;
+};
+
 // Writes all of text to the open file and closes it.
-void WriteAllAndClose(int fd, const std::string& text, const std::string& fileName) {
+void WriteAllAndClose(TFileDescriptor& file, const std::string& text, const std::string& fileName) {
   const char* p = text.data();
   std::size_t left = text.size();
   int err = 0;
   while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
+    const ssize_t n = ::write(file.Get(), p, left);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       err = n < 0 ? errno : EIO;
@@ -30,14 +52,16 @@ void WriteAllAndClose(int fd, const std::string& text, const std::string& fileNa
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
-  if (err != 0) throw TWriteError("Writing the results file \"" + fileName + "\" failed: " + std::strerror(err));
+  const int closeErr = file.Close();
+  if (err == 0) err = closeErr;
+  if (err != 0)
+    throw TWriteError("Writing the results file \"" + PrintableText(fileName) + "\" failed: " + std::strerror(err));
 }
 
 bool AppendToExisting(const std::string& fileName, const std::string& text) {
-  const int fd = ::open(fileName.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (fd < 0) return false;
-  WriteAllAndClose(fd, text, fileName);
+  TFileDescriptor file(::open(fileName.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+  if (!file.IsOpen()) return false;
+  WriteAllAndClose(file, text, fileName);
   return true;
 }
 
@@ -123,9 +147,11 @@ std::string ResultsText(const TSolutionGrid& g, char mark) {
 }
 
 bool WriteInputData(const TCoaterCase& c, char mark) {
-  const int fd = ::open(c.FileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  WriteAllAndClose(fd, InputSectionText(c, mark), c.FileName);
+  // The text first: nothing that can fail comes between truncating the file and writing it.
+  const std::string text = InputSectionText(c, mark);
+  TFileDescriptor file(::open(c.FileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (!file.IsOpen()) return false;
+  WriteAllAndClose(file, text, c.FileName);
   return true;
 }
 

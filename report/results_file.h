@@ -15,7 +15,8 @@ std::string ResultsText(const TSolutionGrid& g, char mark);
 
 // Creates or truncates c.FileName and writes the input section. False when the
 // file cannot be created (nothing is written then). Throws TWriteError when a
-// write fails after creation; the file keeps what was written.
+// write fails after creation; the file keeps what was written. The error
+// messages show the file name with its control characters escaped.
 bool WriteInputData(const TCoaterCase& c, char mark);
 
 // Append to the existing file, which they never create: false when it cannot

@@ -1,5 +1,6 @@
 // rollcoater-cli as a script sees it: exit status, stdout, stderr, the file.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "report/results_file.h"
@@ -15,22 +17,38 @@
 
 namespace {
 
+using rollcoater::CompileCommaLocale;
 using rollcoater::ReadFile;
+using rollcoater::TTempFolder;
 namespace fs = std::filesystem;
 
 struct Outcome {
-  int status;
+  int status;  // exit status; -1 when a signal ended the tool
   std::string out, err;
 };
 
+// How the tool is started besides its arguments.
+struct Launch {
+  // Environment variables set for the tool. LC_ALL is "C" unless given here,
+  // so that the developer's own locale cannot change what the tool reads.
+  std::vector<std::pair<std::string, std::string>> env;
+  rlim_t fileSizeLimit = RLIM_INFINITY;  // bytes, as ulimit -f sets it
+};
+
 // Runs the tool in `dir` with the arguments, no shell in between.
-Outcome RunCli(const fs::path& dir, const std::vector<std::string>& args) {
+Outcome RunCli(const fs::path& dir, const std::vector<std::string>& args, const Launch& launch = {}) {
   const fs::path out = dir / ".stdout", err = dir / ".stderr";
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
     dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
     dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+    setenv("LC_ALL", "C", 1);
+    for (const auto& [name, value] : launch.env) setenv(name.c_str(), value.c_str(), 1);
+    if (launch.fileSizeLimit != RLIM_INFINITY) {
+      const rlimit limit{launch.fileSizeLimit, launch.fileSizeLimit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+    }
     std::vector<char*> argv{const_cast<char*>(ROLLCOATER_CLI)};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -47,15 +65,11 @@ Outcome RunCli(const fs::path& dir, const std::vector<std::string>& args) {
 
 class Cli : public testing::Test {
 protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("rollcoater-cli-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
   std::vector<std::string> Default(const std::string& file = "result.txt") {
     return {"10.0", "5.0", "50.0", "-10.0", "0.25", "-4.0", "0.05", file};
   }
-  fs::path dir;
+  const TTempFolder folder{"rollcoater-cli"};
+  const fs::path& dir = folder.Path();
 };
 
 TEST_F(Cli, CompleteRunWritesTheDefaultFile) {
@@ -117,6 +131,44 @@ TEST_F(Cli, ErrorsThatEndTheRunGiveStatus3) {
   o = RunCli(dir, Default("/dev/full"));
   EXPECT_EQ(o.status, 3);
   EXPECT_EQ(o.err.rfind("error: ", 0), 0u) << o.err;
+}
+
+TEST_F(Cli, AFileSizeLimitIsAFailedWriteNotASignal) {
+  // The input section alone is longer than 100 bytes. The name's control
+  // characters come back escaped, so that they cannot act on the terminal.
+  struct Row {
+    std::string file, shown;
+  } rows[] = {{"result.txt", "result.txt"}, {"bad\x1b[31mname\n.txt", "bad\\x1B[31mname\\n.txt"}};
+  for (const Row& r : rows) {
+    const Outcome o = RunCli(dir, Default(r.file), {.env = {}, .fileSizeLimit = 100});
+    EXPECT_EQ(o.status, 3) << r.shown;
+    EXPECT_EQ(o.err, "error: Writing the results file \"" + r.shown + "\" failed: File too large\n");
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(fs::file_size(dir / r.file), 100u);
+  }
+}
+
+TEST_F(Cli, ReadsTheDecimalMarkOfTheUsersLocale) {
+  // Under a comma locale the tool reads and writes ",": the default file with
+  // "," for "." in every number (the labels keep theirs), and "10.0" is no number.
+  const TTempFolder locales("rollcoater-cli-locale");
+  if (!CompileCommaLocale(locales.Path())) GTEST_SKIP() << "localedef or the de_DE locale source is not available";
+  const Launch german{.env = {{"LOCPATH", locales.Path().string()}, {"LC_ALL", "de_DE.UTF-8"}}, .fileSizeLimit = RLIM_INFINITY};
+  Outcome o = RunCli(dir, {"10,0", "5,0", "50,0", "-10,0", "0,25", "-4,0", "0,05", "result.txt"}, german);
+  EXPECT_EQ(o.status, 0) << o.err;
+  std::string expected = ReadFile(ROLLCOATER_GOLDEN_DEFAULT);
+  for (char& ch : expected)
+    if (ch == '.') ch = ',';
+  for (const std::string label : {"(Pa.s)", "(cm3/s.cm)"}) {
+    std::string withComma = label;
+    withComma[withComma.find('.')] = ',';
+    expected.replace(expected.find(withComma), withComma.size(), label);
+  }
+  EXPECT_EQ(ReadFile(dir / "result.txt"), expected);
+
+  o = RunCli(dir, Default(), german);
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err, "Input data is not proper, try again!\n");
 }
 
 }  // namespace

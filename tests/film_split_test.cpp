@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "model/film_split.h"
@@ -101,6 +103,73 @@ TEST(MarchPressure, GridSizeRoundsHalvesToEven) {
   }
 }
 
+// An overflow inside the step from X[k] is reported at X[k], as an overflow,
+// also at k = 0, whose step is otherwise discarded. The pressures grow in
+// proportion to the viscosity, so a march with Mu = 1 tells where a larger
+// viscosity first takes them beyond the largest double.
+TEST(MarchPressure, AnOverflowInsideAStepIsReportedAtThatStep) {
+  struct Row {
+    const char* what;
+    double R, X2, X1;
+    double reach;  // |P| Mu at the step's end, as a multiple of the largest double
+  } rows[] = {
+      {"on the way up", 100, -40, 3.0, 2.0},
+      {"in the discarded step at the inlet end", 100, -20, 1.5, 0.0},  // 0: just past P[0]
+  };
+  constexpr double Max = std::numeric_limits<double>::max();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    TCoaterCase c = DefaultCase();
+    c.R1 = c.R2 = r.R;
+    c.X2 = r.X2;
+    c.Mu = 1;
+    auto unit = NewGrid();
+    ASSERT_EQ(MarchPressure(c, *unit, r.X1), TMarchResult::Marched);
+    const int N = unit->N;
+    // |y| Mu of the step from k, with y the pressure that step gives (Mu = 1).
+    auto stepEnd = [&](int k) {
+      return k >= 1 ? std::fabs(unit->P[k - 1]) : std::fabs(unit->P[0] - 0.01 * PressureGradientAt(c, unit->H1, unit->H[0]));
+    };
+    double peak = 0;
+    for (int k = N; k >= 0; --k) peak = std::max(peak, stepEnd(k));
+    if (r.reach > 0) {
+      c.Mu = r.reach * (Max / peak);
+    } else {  // between |P[0]| and the discarded step's |y|, which the fixture makes the largest
+      ASSERT_EQ(peak, stepEnd(0));
+      c.Mu = Max / std::sqrt(std::fabs(unit->P[0]) * stepEnd(0));
+    }
+    const double limit = Max / c.Mu;  // the largest double, in pressures for Mu = 1
+    int first = -1;  // the first step, from k = N down, that leaves the double range
+    for (int k = N; k >= 0 && first < 0; --k) {
+      if (stepEnd(k) > limit) first = k;
+    }
+    ASSERT_GE(first, 0);
+    if (r.reach == 0) {
+      ASSERT_EQ(first, 0);
+    }
+    // Clear of rounding on both sides of the step.
+    ASSERT_GT(stepEnd(first), limit * (1 + 1e-9));
+    if (first < N) {
+      ASSERT_LT(stepEnd(first + 1), limit * (1 - 1e-9));
+    }
+    // No gradient overflows by itself: the step's own arithmetic does.
+    for (int k = N; k >= first; --k) {
+      ASSERT_LT(std::fabs(PressureGradientAt(c, unit->H1, unit->H[k])), Max);
+    }
+
+    auto g = NewGrid();
+    try {
+      MarchPressure(c, *g, r.X1);
+      ADD_FAILURE() << "no error";
+    } catch (const TFloatError& e) {
+      EXPECT_EQ(e.Fault(), TFloatFault::Overflow) << e.what();
+      EXPECT_EQ(std::string(e.what()), "Floating-point overflow: the pressure march failed at " +
+                                           PositionText("x", unit->X[first]));
+    }
+    EXPECT_FALSE(FloatErrorPending());
+  }
+}
+
 // The final grid of a search: the pressure is zero at the film split and
 // changes sign in the interval next to the inlet, which lies within half a
 // step of X2.
@@ -147,9 +216,11 @@ void ExpectSearchOrder(const std::vector<std::pair<double, double>>& trials) {
 }
 
 TEST(FindFilmSplit, BracketsByTenthsThenUsesFalsePosition) {
+  // With X2 = -0.2 the tenths walk past the nip, where 0.1 - 0.1L is 3.3e-17
+  // (and 0.1 - 0.1 in double would be 2.8e-17).
   struct Row {
     double X2, U2;
-  } rows[] = {{-4.0, -10}, {-1.0, -10}, {-4.0, -49}, {-0.3, -10}};
+  } rows[] = {{-4.0, -10}, {-1.0, -10}, {-4.0, -49}, {-0.3, -10}, {-0.2, -10}};
   for (const Row& r : rows) {
     TCoaterCase c = DefaultCase();
     c.X2 = r.X2;

@@ -1,7 +1,9 @@
 // Gap between the rolls and the Reynolds pressure gradient.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
+#include <string>
 
 #include "model/gap.h"
 #include "model/run_error.h"
@@ -31,6 +33,32 @@ TEST(GapHeight, BeyondTheSmallerRadiusIsAnError) {
   }
   EXPECT_FALSE(FloatErrorPending());  // the flags are cleared for the next run
   EXPECT_THROW(GapHeight(c, 5.01), TFloatError);
+}
+
+TEST(GapHeight, OnlyAnInvalidOperationIsBlamedOnTheRollRadius) {
+  // An overflow or division by zero that reaches the gap's check (as one inside
+  // a march step once did, when its own check was moved before it) is named as
+  // what it is, without the radius explanation.
+  const TCoaterCase c = DefaultCase();
+  struct Row {
+    int flag;
+    TFloatFault fault;
+    const char* text;
+  } rows[] = {{FE_OVERFLOW, TFloatFault::Overflow, "Floating-point overflow: the gap could not be computed at x = 1.00 cm"},
+              {FE_DIVBYZERO | FE_INVALID, TFloatFault::DivisionByZero,
+               "Floating-point division by zero: the gap could not be computed at x = 1.00 cm"}};
+  for (const Row& r : rows) {
+    ClearFloatFlags();
+    std::feraiseexcept(r.flag);
+    try {
+      GapHeight(c, 1.0);
+      ADD_FAILURE() << "no error";
+    } catch (const TFloatError& e) {
+      EXPECT_EQ(e.Fault(), r.fault);
+      EXPECT_EQ(std::string(e.what()), r.text);
+    }
+  }
+  ClearFloatFlags();
 }
 
 TEST(PressureGradient, VanishesAtTheFilmSplitGapAndFollowsReynolds) {

@@ -1,6 +1,7 @@
 // Exact texts of numbers, both ways.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "report/number_text.h"
+#include "test_cases.h"
 
 namespace rollcoater {
 namespace {
@@ -190,6 +192,20 @@ TEST(ParseNumber, MinusZeroIsNegativeZero) {
   EXPECT_TRUE(std::signbit(*v));
 }
 
+TEST(ParseNumber, LeavesTheFloatingPointFlagsAsItFoundThem) {
+  // Overflow, underflow and inexact results on the way to a value or a failure.
+  const char* texts[] = {"1e400", "1e-400", "1e-5000", "1e4000", "0.1", "1e308", "12345678901234567890123", "ten"};
+  for (const int before : {0, FE_ALL_EXCEPT, FE_INEXACT, FE_OVERFLOW | FE_INVALID}) {
+    for (const char* text : texts) {
+      std::feclearexcept(FE_ALL_EXCEPT);
+      if (before) std::feraiseexcept(before);
+      (void)ParseNumber(text, '.');
+      EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), before) << text;
+    }
+  }
+  std::feclearexcept(FE_ALL_EXCEPT);
+}
+
 TEST(DecimalMark, CommaWritesAndReadsOnlyComma) {
   EXPECT_EQ(ParseNumber("1,5", ','), 1.5);
   EXPECT_FALSE(ParseNumber("1.5", ','));
@@ -209,32 +225,31 @@ TEST(DecimalMark, ProcessWideMarkIsTheDefault) {
 
 TEST(DecimalMark, UserMarkIsReadFromTheEnvironmentWithoutTouchingTheProcessLocale) {
   const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-  const char* saved = std::getenv("LC_ALL");
-  const std::string savedText = saved ? saved : "";
-  setenv("LC_ALL", "C", 1);
-  EXPECT_EQ(UserDecimalMark(), '.');
-  setenv("LC_ALL", "no_such_locale.XYZ", 1);
-  EXPECT_EQ(UserDecimalMark(), '.');  // unreadable: the default
-  if (saved) setenv("LC_ALL", savedText.c_str(), 1); else unsetenv("LC_ALL");
+  {
+    TScopedEnv all("LC_ALL", "C");
+    EXPECT_EQ(UserDecimalMark(), '.');
+  }
+  {
+    TScopedEnv all("LC_ALL", "no_such_locale.XYZ");
+    EXPECT_EQ(UserDecimalMark(), '.');  // unreadable: the default
+  }
   EXPECT_EQ(before, std::setlocale(LC_NUMERIC, nullptr));
 }
 
 TEST(DecimalMark, UserMarkFollowsACommaLocale) {
   // A German locale compiled into a private folder; LOCPATH points glibc at it.
-  const std::string folder = testing::TempDir() + "rollcoater-locale";
-  const std::string command = "localedef -i de_DE -f UTF-8 " + folder + "/de_DE.UTF-8 >/dev/null 2>&1";
-  if (std::system(("mkdir -p " + folder).c_str()) != 0 || std::system(command.c_str()) != 0)
-    GTEST_SKIP() << "localedef or the de_DE locale source is not available";
+  const TTempFolder folder("rollcoater-locale");
+  if (!CompileCommaLocale(folder.Path())) GTEST_SKIP() << "localedef or the de_DE locale source is not available";
   const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-  setenv("LOCPATH", folder.c_str(), 1);
-  setenv("LC_ALL", "de_DE.UTF-8", 1);
-  EXPECT_EQ(UserDecimalMark(), ',');
   const char saved = DecimalMark();
-  ReloadDecimalMark();
-  EXPECT_EQ(DecimalMark(), ',');
+  {
+    TScopedEnv locpath("LOCPATH", folder.Path().c_str());
+    TScopedEnv all("LC_ALL", "de_DE.UTF-8");
+    EXPECT_EQ(UserDecimalMark(), ',');
+    ReloadDecimalMark();
+    EXPECT_EQ(DecimalMark(), ',');
+  }
   SetDecimalMark(saved);
-  unsetenv("LC_ALL");
-  unsetenv("LOCPATH");
   EXPECT_EQ(before, std::setlocale(LC_NUMERIC, nullptr));  // the process's own locale is untouched
 }
 

@@ -116,15 +116,18 @@ TEST_F(ResultsLayout, TooWideValuesPushTheRowRight) {
 
 class ResultsFile : public testing::Test {
 protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("rollcoater-results-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    c.FileName = (dir / "result.txt").string();
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
+  void SetUp() override { c.FileName = (dir / "result.txt").string(); }
+  const TTempFolder folder{"rollcoater-results"};
+  const fs::path& dir = folder.Path();
   TCoaterCase c = DefaultCase();
 };
+
+// The descriptors this process holds open.
+std::size_t OpenDescriptors() {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
 
 TEST_F(ResultsFile, InputDataTruncatesAndAppendsFollow) {
   std::ofstream(c.FileName) << std::string(5000, 'x');
@@ -149,11 +152,34 @@ TEST_F(ResultsFile, AppendingNeverCreatesTheFile) {
   EXPECT_FALSE(fs::exists(c.FileName));
 }
 
-TEST_F(ResultsFile, AFailedWriteIsAnError) {
+TEST_F(ResultsFile, AFailedWriteIsAnErrorAndNoPathLeavesTheFileOpen) {
+  auto g = NewGrid();
+  g->N = 0;
+  const std::size_t before = OpenDescriptors();
+  ASSERT_TRUE(WriteInputData(c, '.'));
+  ASSERT_TRUE(WriteResultsHeader(c));
+  ASSERT_TRUE(WriteResults(c, *g, '.'));
+  EXPECT_EQ(OpenDescriptors(), before);
+
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   c.FileName = "/dev/full";
-  EXPECT_THROW(WriteInputData(c, '.'), TWriteError);
+  try {
+    WriteInputData(c, '.');
+    ADD_FAILURE() << "no error";
+  } catch (const TWriteError& e) {
+    EXPECT_EQ(std::string(e.what()), "Writing the results file \"/dev/full\" failed: No space left on device");
+  }
   EXPECT_THROW(WriteResultsHeader(c), TWriteError);
+  EXPECT_THROW(WriteResults(c, *g, '.'), TWriteError);
+  EXPECT_EQ(OpenDescriptors(), before);
+}
+
+TEST(PrintableText, EscapesControlCharactersOnly) {
+  EXPECT_EQ(PrintableText("result.txt"), "result.txt");
+  EXPECT_EQ(PrintableText("a\nb\tc\rd"), "a\\nb\\tc\\rd");
+  EXPECT_EQ(PrintableText(std::string("\x1b[2J\x7f\x00z", 7)), "\\x1B[2J\\x7F\\x00z");
+  EXPECT_EQ(PrintableText("R\xc3\xa9sultat \\ \xff"), "R\xc3\xa9sultat \\ \xff");  // other bytes and "\\" stay
+  EXPECT_EQ(PrintableText(PrintableText("a\nb")), PrintableText("a\nb"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/run_control.h"
 #include "model/run_error.h"
 #include "report/decimal_mark.h"
+#include "report/number_text.h"
 #include "report/results_file.h"
 #include "test_cases.h"
 
@@ -32,20 +33,35 @@ const TFieldTexts DefaultTexts = {"10.0", "5.0", "50.0", "-10.0", "0.25", "-4.0"
 class RunCaseTest : public testing::Test {
 protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("rollcoater-run-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
     saved = fs::current_path();
-    fs::current_path(dir);
+    fs::current_path(folder.Path());
     SetDecimalMark('.');
   }
   void TearDown() override {
     fs::current_path(saved);
-    fs::remove_all(dir);
     SetDecimalMark('.');
   }
-  fs::path dir, saved;
+  const TTempFolder folder{"rollcoater-run"};
+  fs::path saved;
   TRecorder ui;
 };
+
+// The lines of a results file without their CR LF.
+std::vector<std::string> FileLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) lines.push_back(l.substr(0, l.size() - 1));
+  return lines;
+}
+
+// The input section of the golden file (the default case) with the X2 line
+// showing `x2` instead of "-4.0000".
+std::string GoldenInputSection(const std::string& x2 = "-4.0000") {
+  const std::string golden = ReadFile(ROLLCOATER_GOLDEN_DEFAULT);
+  std::string section = golden.substr(0, golden.find("[SIMULATION RESULTS]"));
+  section.replace(section.find("= -4.0000"), 9, "= " + x2);
+  return section;
+}
 
 TEST_F(RunCaseTest, DefaultCaseWritesTheGoldenFileThenFinishesAndRefreshes) {
   RunCase(DefaultTexts, "result.txt", ui);
@@ -53,6 +69,15 @@ TEST_F(RunCaseTest, DefaultCaseWritesTheGoldenFileThenFinishesAndRefreshes) {
   EXPECT_TRUE(InputsValid());
   EXPECT_TRUE(FileReady());
   EXPECT_EQ(ReadFile("result.txt"), ReadFile(ROLLCOATER_GOLDEN_DEFAULT));
+}
+
+TEST_F(RunCaseTest, ACaseOnAGridTieWritesItsGoldenFile) {
+  // X2 = -2.155: the first trial's (X1 - X2)/0.01 is 275.5 up to the last
+  // bits, and only the extended quotient rounds it the right way; the wrong
+  // way shifts every table row by a grid interval.
+  RunCase({"49.0", "50.0", "130.0", "-0.95", "0.69", "-2.155", "1.4"}, "result.txt", ui);
+  EXPECT_EQ(ui.calls, (std::vector<std::string>{"finish", "refresh"}));
+  EXPECT_EQ(ReadFile("result.txt"), ReadFile(ROLLCOATER_GOLDEN_GRID_TIE));
 }
 
 TEST(GoldenFile, ShowsWhatAReaderExpects) {
@@ -129,8 +154,9 @@ TEST_F(RunCaseTest, AFloatErrorEndsTheRunAfterTheInputSection) {
   texts[5] = "-6";
   EXPECT_THROW(RunCase(texts, "result.txt", ui), TFloatError);
   EXPECT_TRUE(ui.calls.empty());
-  TCoaterCase c = CurrentCase();
-  EXPECT_EQ(ReadFile("result.txt"), InputSectionText(c, '.'));
+  EXPECT_EQ(ReadFile("result.txt"), GoldenInputSection("-6.0000"));
+  EXPECT_EQ(CurrentCase().X2, -6.0);
+  EXPECT_EQ(CurrentGrid().N, -1);
 }
 
 TEST_F(RunCaseTest, SearchFailuresShowTheirMessageAfterTheInputSection) {
@@ -139,27 +165,59 @@ TEST_F(RunCaseTest, SearchFailuresShowTheirMessageAfterTheInputSection) {
     std::string_view message;
   };
   const Row rows[] = {
-      {{"100", "100", "50.0", "-10.0", "0.25", "-65", "0.05"}, MsgRangeTooLong},
+      {{"10.0", "5.0", "50.0", "-10.0", "0.25", "-65", "0.05"}, MsgRangeTooLong},
       {{"10.0", "5.0", "50.0", "-10.0", "0.25", "-0.001", "0.05"}, MsgSplitNotFound},
       {{"10.0", "5.0", "50.0", "-10.0", "0.25", "-0.017", "0.05"}, MsgSplitNotFound},
   };
   for (const Row& r : rows) {
+    RunCase(DefaultTexts, "result.txt", ui);  // an earlier result
     ui.calls.clear();
     RunCase(r.texts, "result.txt", ui);
     EXPECT_EQ(ui.calls, std::vector<std::string>{"message: " + std::string(r.message)}) << r.texts[5];
-    EXPECT_EQ(ReadFile("result.txt"), InputSectionText(CurrentCase(), '.'));
+    const double x2 = *ParseNumber(r.texts[5], '.');
+    EXPECT_EQ(ReadFile("result.txt"), GoldenInputSection(FormatFixed(x2, 7, 4, '.')));
+    EXPECT_EQ(CurrentGrid().N, -1);
   }
 }
 
 TEST_F(RunCaseTest, ALaterShorterRunShowsNoRowsOfTheEarlierOne) {
   RunCase(DefaultTexts, "result.txt", ui);
+  ASSERT_EQ(ReadFile("result.txt"), ReadFile(ROLLCOATER_GOLDEN_DEFAULT));
   TFieldTexts texts = DefaultTexts;
   texts[5] = "-1.0";
   RunCase(texts, "result.txt", ui);
+  // The file of the shorter run, read as a reader would: the input section
+  // with the new X2, then one table row per grid point from the inlet end
+  // near -1.00 to the film split, where P and dP/dx are zero.
+  const std::string text = ReadFile("result.txt");
+  const std::string input = GoldenInputSection("-1.0000");
+  ASSERT_EQ(text.substr(0, input.size()), input);
+  const std::vector<std::string> lines = FileLines(text.substr(input.size()));
+  ASSERT_GT(lines.size(), 3u);
+  std::size_t end = 3;
+  while (end < lines.size() && !lines[end].empty()) ++end;
+  const std::size_t rows = end - 3;
   const TSolutionGrid& g = CurrentGrid();
-  EXPECT_EQ(ReadFile("result.txt"),
-            InputSectionText(CurrentCase(), '.') + ResultsHeaderText() + ResultsText(g, '.'));
-  EXPECT_LT(g.N, 200);
+  EXPECT_EQ(rows, static_cast<std::size_t>(g.N) + 1);
+  EXPECT_LT(rows, 200u);
+  EXPECT_EQ(lines[3].substr(0, 5), "-1.00");
+  EXPECT_EQ(lines[end - 1].substr(0, 25), FormatRight(g.X1, 5, 2, '.') + "  0.00E+00  0.00E+00");
+  EXPECT_GT(g.X1, 0.0);
+  EXPECT_EQ(lines[end + 1], "[Velocity Distribution at Inlet]");
+  EXPECT_EQ(lines.size(), end + 28);  // nothing after the carried-over film
+}
+
+TEST_F(RunCaseTest, AFailedRunLeavesNoResultAndTheLastValidCase) {
+  RunCase(DefaultTexts, "result.txt", ui);
+  ASSERT_GT(CurrentGrid().N, 0);
+  TFieldTexts texts = DefaultTexts;
+  texts[0] = "20";
+  texts[6] = "oops";  // R1 converts, Mu does not
+  RunCase(texts, "result.txt", ui);
+  EXPECT_FALSE(InputsValid());
+  EXPECT_EQ(CurrentCase().R1, 10.0);  // the case of the last valid input, not half of this one
+  EXPECT_EQ(CurrentGrid().N, -1);
+  EXPECT_EQ(CurrentGrid().Qr, 0.0);
 }
 
 TEST_F(RunCaseTest, TheDecimalMarkOfTheSettingsIsReadAndWritten) {
