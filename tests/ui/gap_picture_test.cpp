@@ -1,4 +1,4 @@
-#include "ui/gap_picture.h"
+#include "ui/art/gap_picture.h"
 
 #include <QSet>
 

@@ -1,12 +1,12 @@
-#include "ui/glyphs.h"
+#include "ui/art/glyphs.h"
 
 #include <QColor>
 
 #include <gtest/gtest.h>
 
 #include "tests/ui/qt_test_support.h"
-#include "ui/folder_glyphs.h"
-#include "ui/pixel_art.h"
+#include "ui/art/folder_glyphs.h"
+#include "ui/art/pixel_art.h"
 
 namespace rollcoater {
 namespace {

@@ -9,11 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/qt_test_support.h"
-#include "ui/calc_finished.h"
-#include "ui/calender_main.h"
-#include "ui/directory_list_box.h"
-#include "ui/drive_combo_box.h"
-#include "ui/file_list_box.h"
+#include "ui/folder_chooser/directory_list_box.h"
+#include "ui/folder_chooser/drive_combo_box.h"
+#include "ui/folder_chooser/file_list_box.h"
+#include "ui/windows/calc_finished.h"
+#include "ui/windows/calender_main.h"
 
 namespace rollcoater {
 namespace {
