@@ -1,6 +1,8 @@
 #pragma once
 // DriveComboBox1: the drive selector, a drop-down list of the drives, each
-// with the glyph of its kind. Choosing another drive asks to open it.
+// with the glyph of its kind. Choosing another drive asks to open it. The
+// chosen drive's name stands on the font's baseline as in the lists, so that
+// no glyph loses its tail in the selector's low box.
 #include <QComboBox>
 #include <QList>
 #include <QString>
@@ -21,6 +23,9 @@ public:
   // Shows a drive as selected without asking to open it.
   void SelectDrive(const QString& root);
   const QString& SelectedDrive() const { return Selected; }
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
 
 signals:
   // The user chose a drive other than the selected one; the selection shows
