@@ -8,7 +8,7 @@ namespace rollcoater {
 // its screen's available area. A window manager adds the frame only when the
 // window first appears: a window not yet on the screen is centred by what is
 // known, and centred again when it first appears if its frame turns out
-// different.
+// different. Called when the window is shown.
 void CentreOnScreen(QWidget* widget);
 
 }  // namespace rollcoater
