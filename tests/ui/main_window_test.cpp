@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -151,6 +152,53 @@ TEST_F(MainWindow, PictureAtNaturalSizeFromTopLeft) {
   ASSERT_GE(overlap.width(), int(GapPictureShownWidth * ratio));
   ASSERT_GE(overlap.height(), int(GapPictureShownHeight * ratio));
   EXPECT_EQ(shown.copy(overlap), picture.copy(overlap));
+}
+
+// The device pixel that shows a window pixel, at the picture's pixel ratio.
+QRgb PixelAt(const QImage& image, int x, int y) {
+  const qreal r = image.devicePixelRatio();
+  return image.pixel(int((x + 0.5) * r), int((y + 0.5) * r));
+}
+
+// The group boxes: the caption on the frame's top line, which runs at half the
+// caption's height, the frame etched (dark, light below and right), the group
+// in the panel's colour, the first rows inside the frame clear of the line.
+TEST_F(MainWindow, GroupBoxesFramedOnTheCaption) {
+  Form->show();
+  const QRgb panel = Form->Panel1->palette().color(QPalette::Window).rgb();
+  for (const char* name : {"GroupBox1", "GroupBox5"}) {
+    SCOPED_TRACE(name);
+    auto* group = Form->findChild<TGroupBox*>(name);
+    ASSERT_NE(group, nullptr);
+    const QFontMetrics metrics(group->font());
+    const int top = group->FrameTop();
+    EXPECT_EQ(top, metrics.height() / 2 - 1);
+    EXPECT_EQ(group->CaptionRect(), QRect(8, 0, metrics.horizontalAdvance(group->title()), metrics.height()));
+    for (QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      EXPECT_GT(child->y(), top + 1) << qPrintable(child->objectName());
+
+    const QImage drawn = group->grab().toImage();
+    const QRgb dark = group->palette().color(QPalette::Dark).rgb();
+    const QRgb light = group->palette().color(QPalette::Light).rgb();
+    const int right = group->width() - 1, bottom = group->height() - 1;
+    const int x = right - 10;  // right of the caption
+    EXPECT_EQ(PixelAt(drawn, x, top - 1), panel) << "above the line";
+    EXPECT_EQ(PixelAt(drawn, x, top), dark);
+    EXPECT_EQ(PixelAt(drawn, x, top + 1), light);
+    EXPECT_EQ(PixelAt(drawn, 0, bottom / 2), dark);
+    EXPECT_EQ(PixelAt(drawn, 1, bottom / 2), light);
+    EXPECT_EQ(PixelAt(drawn, right - 1, bottom / 2), dark);
+    EXPECT_EQ(PixelAt(drawn, right, bottom / 2), light);
+    EXPECT_EQ(PixelAt(drawn, x, bottom - 1), dark);
+    EXPECT_EQ(PixelAt(drawn, x, bottom), light);
+    EXPECT_EQ(PixelAt(drawn, 4, bottom - 4), panel) << "inside";
+    // The caption covers the line: no frame pixels under its middle.
+    const QRect caption = group->CaptionRect();
+    int framePixels = 0;
+    for (int cx = caption.left() + 2; cx < caption.right() - 2; ++cx)
+      framePixels += PixelAt(drawn, cx, top) == dark && PixelAt(drawn, cx, top + 1) == light;
+    EXPECT_EQ(framePixels, 0);
+  }
 }
 
 TEST_F(MainWindow, GlyphButtons) {
