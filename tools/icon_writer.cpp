@@ -23,6 +23,7 @@ bool WriteSvg(const QString& file) {
   svg.setFileName(file);
   svg.setSize(QSize(SvgSide, SvgSide));
   svg.setViewBox(QRect(0, 0, SvgSide, SvgSide));
+  svg.setResolution(96);  // SvgSide pixels at the usual screen density
   svg.setTitle(QStringLiteral("Reverse Roll Coater"));
   svg.setDescription(QStringLiteral("Two rolls with the liquid in the gap between them"));
   QPainter painter;
