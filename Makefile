@@ -11,7 +11,7 @@ PACKAGES := g++ make cmake locales libgtest-dev libgmock-dev googletest libbench
             clang libclang-rt-14-dev \
             qt6-base-dev libgl-dev fonts-ipafont-gothic \
             qt6-charts-dev qt6-svg-dev libqt6opengl6-dev \
-            xvfb xauth xdotool imagemagick \
+            xvfb xauth xdotool x11-utils openbox imagemagick \
             pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib
 
 # deps must finish before anything is built, also under make -j.

@@ -1,4 +1,4 @@
-#include "ui/app_title.h"
+#include "ui/windows/app_title.h"
 
 #include <gtest/gtest.h>
 

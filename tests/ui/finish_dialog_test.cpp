@@ -1,4 +1,4 @@
-#include "ui/calc_finished.h"
+#include "ui/windows/calc_finished.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/qt_test_support.h"
-#include "ui/bevel_panel.h"
+#include "ui/windows/bevel_panel.h"
 
 namespace rollcoater {
 namespace {

@@ -10,28 +10,32 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "tests/ui/qt_test_support.h"
-#include "ui/calc_finished.h"
-#include "ui/calender_main.h"
-#include "ui/directory_list_box.h"
-#include "ui/drive_combo_box.h"
-#include "ui/file_list_box.h"
-#include "ui/folder_chooser.h"
-#include "ui/folder_glyphs.h"
-#include "ui/folder_listing.h"
+#include "ui/art/folder_glyphs.h"
+#include "ui/folder_chooser/directory_list_box.h"
+#include "ui/folder_chooser/drive_combo_box.h"
+#include "ui/folder_chooser/file_list_box.h"
+#include "ui/folder_chooser/folder_chooser.h"
+#include "ui/folder_chooser/folder_listing.h"
+#include "ui/windows/calc_finished.h"
+#include "ui/windows/calender_main.h"
 
 namespace rollcoater {
 namespace {
 
 using test::TModalWatcher;
 
+// An icon as a screen of the application's pixel density shows it.
 QImage IconImage(const QIcon& icon) {
-  return icon.pixmap(QSize(ChooserGlyphSize, ChooserGlyphSize))
+  return icon.pixmap(QSize(ChooserGlyphSize, ChooserGlyphSize), qApp->devicePixelRatio())
       .toImage()
       .convertToFormat(QImage::Format_ARGB32);
 }
+
+QImage Glyph(const QImage& glyph) { return glyph.convertToFormat(QImage::Format_ARGB32); }
 
 QStringList Rows(const QListWidget* list) {
   QStringList rows;
@@ -100,7 +104,8 @@ TEST_F(FolderChooser, StartsAtTheCurrentFolder) {
   EXPECT_EQ(drives->SelectedDrive(), DriveOf(drives->Drives(), start));
   EXPECT_EQ(drives->currentText(), drives->SelectedDrive());
   const TDrive& shown = drives->Drives()[drives->currentIndex()];
-  EXPECT_EQ(IconImage(drives->itemIcon(drives->currentIndex())), DriveGlyph(shown.Kind));
+  const qreal ratio = qApp->devicePixelRatio();
+  EXPECT_EQ(IconImage(drives->itemIcon(drives->currentIndex())), Glyph(DriveGlyph(shown.Kind, ratio)));
 
   // Folder list: the path from the root, then the subfolders one level deeper.
   TDirectoryListBox* folders = Folders();
@@ -117,23 +122,27 @@ TEST_F(FolderChooser, StartsAtTheCurrentFolder) {
     EXPECT_EQ(folders->FolderAt(row), folder);
     EXPECT_EQ(folders->item(row)->text(), row == 0 ? "/" : QFileInfo(folder).fileName());
     EXPECT_EQ(folders->DepthAt(row), onPath ? row : path.size());
-    EXPECT_EQ(IconImage(folders->item(row)->icon()), FolderGlyph(onPath));
+    EXPECT_EQ(IconImage(folders->item(row)->icon()), Glyph(FolderGlyph(onPath, ratio)));
     EXPECT_EQ(folders->visualItemRect(folders->item(row)).height(), 16);
   }
-  // Each level of depth moves the glyph 8 pixels to the right.
+  // Each level of depth moves the glyph 8 pixels to the right. The grabbed
+  // picture has the screen's pixels; rows and the indent are in the window's.
   const QImage drawn = folders->viewport()->grab().toImage();
+  const qreal scale = drawn.devicePixelRatio();
   const auto glyphLeft = [&](int row) {
     const QRect rect = folders->visualItemRect(folders->item(row));
-    for (int x = rect.left(); x <= rect.right(); ++x)
-      for (int y = rect.top(); y <= rect.bottom(); ++y)
-        if (drawn.pixel(x, y) == qRgb(128, 128, 0)) return x;  // the folder's outline
-    return -1;
+    const QRect device(QPoint(int(std::ceil(rect.left() * scale)), int(std::ceil(rect.top() * scale))),
+                       QPoint(int((rect.right() + 1) * scale) - 1, int((rect.bottom() + 1) * scale) - 1));
+    for (int x = device.left(); x <= device.right(); ++x)
+      for (int y = device.top(); y <= device.bottom(); ++y)
+        if (drawn.pixel(x, y) == qRgb(128, 128, 0)) return x / scale;  // the folder's outline
+    return -1.0;
   };
-  const int rootLeft = glyphLeft(0);
+  const double rootLeft = glyphLeft(0);
   ASSERT_GE(rootLeft, 0);
   for (int row = 1; row < folders->count(); ++row) {
     if (row != folders->currentRow()) {
-      EXPECT_EQ(glyphLeft(row) - rootLeft, 8 * folders->DepthAt(row)) << row;
+      EXPECT_NEAR(glyphLeft(row) - rootLeft, 8 * folders->DepthAt(row), 1 / scale) << row;
     }
   }
 
@@ -264,6 +273,23 @@ TEST_F(FolderChooser, RefreshReturnsToTheListedFolder) {
   EXPECT_EQ(Files()->Names(), QStringList({"A.txt", "b.txt", "c.DAT", "later.txt"}));
 }
 
+// A refresh whose folder has gone shows the default error report and leaves
+// the file list as it was.
+TEST_F(FolderChooser, RefreshOfAFolderThatHasGoneShowsTheErrorReport) {
+  Open(Sub("Alpha"));
+  ASSERT_EQ(Files()->Names(), QStringList({"a.txt"}));
+  ASSERT_TRUE(QDir::setCurrent(Folder.Path()));
+  ASSERT_TRUE(QDir(Sub("Alpha")).removeRecursively());
+  TModalWatcher watcher;
+  Form->RefreshFileList();
+  EXPECT_EQ(watcher.StuckCount(), 0);
+  ASSERT_EQ(watcher.Seen().size(), 1u);
+  EXPECT_EQ(watcher.Seen()[0].Icon, QMessageBox::Critical);
+  EXPECT_EQ(watcher.Seen()[0].Title, Form->Title());
+  EXPECT_TRUE(watcher.Seen()[0].Text.contains(Sub("Alpha"))) << watcher.Seen()[0].Text.toStdString();
+  EXPECT_EQ(Files()->Names(), QStringList({"a.txt"}));
+}
+
 // A folder that cannot be entered is reported and nothing moves.
 TEST_F(FolderChooser, FolderThatCannotBeEnteredIsReported) {
   struct TCase {
@@ -359,7 +385,7 @@ TEST_F(DriveSelector, GlyphsOfTheirKind) {
   ASSERT_EQ(DriveBox->count(), 2);
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(DriveBox->itemText(i), DriveList[i].Root);
-    EXPECT_EQ(IconImage(DriveBox->itemIcon(i)), DriveGlyph(DriveList[i].Kind));
+    EXPECT_EQ(IconImage(DriveBox->itemIcon(i)), Glyph(DriveGlyph(DriveList[i].Kind, qApp->devicePixelRatio())));
   }
 }
 
@@ -380,23 +406,50 @@ TEST_F(DriveSelector, ChoosingADriveOpensItsLastFolder) {
   EXPECT_TRUE(Reports.isEmpty());
 }
 
-// A drive that has gone, or whose last folder has, is reported; the selector
-// goes back to the drive still shown and nothing else moves.
-TEST_F(DriveSelector, DriveThatCannotBeEnteredIsReported) {
+// A drive whose last folder has gone opens at its root and forgets that
+// folder; a drive that has gone itself is reported, the selector goes back to
+// the drive still shown and nothing else moves.
+TEST_F(DriveSelector, StaleLastFolderFallsBackToTheRoot) {
   Choose(Sub("disk"));
   EXPECT_TRUE(Chooser->OpenFolder(Sub("disk/sub")));
   Choose("/");
   ASSERT_TRUE(QDir(Sub("disk/sub")).removeRecursively());
   Choose(Sub("disk"));
-  ASSERT_EQ(Reports.size(), 1);
-  EXPECT_TRUE(Reports[0].contains(Sub("disk/sub"))) << Reports[0].toStdString();
-  ExpectAt(Sub("here"), "/");
+  EXPECT_TRUE(Reports.isEmpty()) << Reports.join("; ").toStdString();
+  ExpectAt(Sub("disk"), Sub("disk"));
+  EXPECT_EQ(Chooser->DriveFolder(Sub("disk")), Sub("disk"));
+  // Made again, the folder is not remembered any more.
+  test::MakeTree(Folder.Path(), {"disk/sub/"});
+  Choose("/");
+  Choose(Sub("disk"));
+  ExpectAt(Sub("disk"), Sub("disk"));
+  EXPECT_TRUE(Reports.isEmpty());
+}
 
+TEST_F(DriveSelector, DriveThatHasGoneIsReported) {
+  Choose(Sub("disk"));
+  Choose("/");
   ASSERT_TRUE(QDir(Sub("disk")).removeRecursively());
   Choose(Sub("disk"));
-  ASSERT_EQ(Reports.size(), 2);
-  EXPECT_TRUE(Reports[1].contains("not ready")) << Reports[1].toStdString();
+  ASSERT_EQ(Reports.size(), 1);
+  EXPECT_TRUE(Reports[0].contains("not ready")) << Reports[0].toStdString();
   ExpectAt(Sub("here"), "/");
+}
+
+// The refresh after a run cannot make a folder that has gone current again:
+// it says so and leaves the lists as they were.
+TEST_F(DriveSelector, RefreshOfAFolderThatHasGoneIsReported) {
+  test::MakeTree(Folder.Path(), {"here/one.txt"});
+  EXPECT_TRUE(Chooser->RefreshFileList());
+  EXPECT_EQ(Files->Names(), QStringList({"one.txt"}));
+  ASSERT_TRUE(QDir::setCurrent(Folder.Path()));
+  ASSERT_TRUE(QDir(Sub("here")).removeRecursively());
+  EXPECT_FALSE(Chooser->RefreshFileList());
+  ASSERT_EQ(Reports.size(), 1);
+  EXPECT_TRUE(Reports[0].contains(Sub("here"))) << Reports[0].toStdString();
+  EXPECT_EQ(Files->Names(), QStringList({"one.txt"}));
+  EXPECT_EQ(Files->Folder(), Sub("here"));
+  EXPECT_EQ(QDir::currentPath(), Folder.Path());
 }
 
 }  // namespace

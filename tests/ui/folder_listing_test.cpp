@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "tests/ui/qt_test_support.h"
-#include "ui/drives.h"
-#include "ui/folder_listing.h"
+#include "ui/folder_chooser/drives.h"
+#include "ui/folder_chooser/folder_listing.h"
 
 namespace rollcoater {
 namespace {
@@ -47,32 +47,39 @@ TEST(FolderListing, PathFromTheRoot) {
 
 TEST(FolderListing, WhyAFolderCannotBeEntered) {
   test::TTemporaryCurrentFolder folder;
-  test::MakeTree(folder.Path(), {"open/", "plain.txt", "locked/", "unreadable/"});
-  struct TCase {
-    const char* Name;
-    const char* Reason;  // empty: can be entered
-    bool NeedsNonRoot;   // permissions do not stop the superuser
+  test::MakeTree(folder.Path(), {"open/", "plain.txt"});
+  const std::pair<const char*, const char*> cases[] = {
+      {"open", ""},  // can be entered
+      {"missing", "does not exist"},
+      {"plain.txt", "is not a folder"},
   };
-  const TCase cases[] = {
-      {"open", "", false},
-      {"missing", "does not exist", false},
-      {"plain.txt", "is not a folder", false},
-      {"locked", "denied", true},
-      {"unreadable", "denied", true},
-  };
-  ASSERT_TRUE(QFile::setPermissions(folder.FilePath("locked"), QFileDevice::ReadOwner));
-  ASSERT_TRUE(QFile::setPermissions(folder.FilePath("unreadable"), QFileDevice::ExeOwner));
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    if (c.NeedsNonRoot && ::geteuid() == 0) continue;
-    const QString path = folder.FilePath(c.Name);
+  for (const auto& [name, reason] : cases) {
+    SCOPED_TRACE(name);
+    const QString path = folder.FilePath(name);
     const QString why = WhyFolderCannotBeEntered(path);
-    if (*c.Reason == '\0') {
+    if (*reason == '\0') {
       EXPECT_TRUE(why.isEmpty()) << why.toStdString();
     } else {
-      EXPECT_TRUE(why.contains(c.Reason)) << why.toStdString();
+      EXPECT_TRUE(why.contains(reason)) << why.toStdString();
       EXPECT_TRUE(why.contains(path)) << why.toStdString();
     }
+  }
+}
+
+// Permissions do not stop the superuser, so these rows mean something only
+// for an ordinary user.
+TEST(FolderListing, WhyAFolderWithoutPermissionCannotBeEntered) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser enters folders whatever their permissions";
+  test::TTemporaryCurrentFolder folder;
+  test::MakeTree(folder.Path(), {"locked/", "unreadable/"});
+  ASSERT_TRUE(QFile::setPermissions(folder.FilePath("locked"), QFileDevice::ReadOwner));
+  ASSERT_TRUE(QFile::setPermissions(folder.FilePath("unreadable"), QFileDevice::ExeOwner));
+  for (const char* name : {"locked", "unreadable"}) {
+    SCOPED_TRACE(name);
+    const QString path = folder.FilePath(name);
+    const QString why = WhyFolderCannotBeEntered(path);
+    EXPECT_TRUE(why.contains("denied")) << why.toStdString();
+    EXPECT_TRUE(why.contains(path)) << why.toStdString();
   }
   const QFileDevice::Permissions all = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                        QFileDevice::ExeOwner;

@@ -1,6 +1,8 @@
-#include "ui/gap_picture.h"
+#include "ui/art/gap_picture.h"
 
 #include <QSet>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +64,36 @@ TEST_F(GapPicture, LiquidFillsTheGapBetweenX2AndX1) {
   EXPECT_EQ(Picture->pixel(g.CentreX + 12, g.MiddleY + 4), PictureLiquid);
   EXPECT_EQ(Picture->pixel(g.X2 - 12, g.MiddleY - 2), PictureBackground);
   EXPECT_EQ(Picture->pixel(g.X1 + 6, g.MiddleY - 4), PictureBackground);
+}
+
+// At a device pixel ratio above 1 the picture is drawn anew with finer lines
+// and lettering, still in the four colours only, the cut-off part still
+// background.
+TEST_F(GapPicture, DrawnAtTheDevicePixelRatio) {
+  const QSet<QRgb> four = {PictureBackground, PictureInk, PictureLiquid, PictureWhite};
+  for (qreal ratio : {1.5, 2.0}) {
+    SCOPED_TRACE(ratio);
+    const QImage fine = DrawGapPicture(ratio);
+    EXPECT_EQ(fine.devicePixelRatio(), ratio);
+    EXPECT_EQ(fine.size(), QSize(int(std::ceil(285 * ratio)), int(std::ceil(325 * ratio))));
+    QSet<QRgb> colours;
+    for (int y = 0; y < fine.height(); ++y)
+      for (int x = 0; x < fine.width(); ++x) colours.insert(fine.pixel(x, y));
+    EXPECT_EQ(colours, four);
+    for (int y = 0; y < fine.height(); ++y)
+      for (int x = int(std::ceil(GapPictureShownWidth * ratio)) + 1; x < fine.width(); ++x)
+        ASSERT_EQ(fine.pixel(x, y), PictureBackground) << x << "," << y;
+    const QImage doubled = Picture->scaled(fine.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    int differing = 0;
+    for (int y = 0; y < fine.height(); ++y)
+      for (int x = 0; x < fine.width(); ++x) differing += fine.pixel(x, y) != doubled.pixel(x, y);
+    EXPECT_GT(differing, fine.width() * fine.height() / 100) << "not the pixels of the 1x picture";
+  }
+  // The liquid is where it is at a ratio of 1.
+  const TGapPictureLayout g = GapPictureLayout();
+  const QImage twice = DrawGapPicture(2);
+  EXPECT_EQ(twice.pixel(2 * (g.CentreX - 3), 2 * (g.MiddleY - 4)), PictureLiquid);
+  EXPECT_EQ(twice.pixel(2 * (g.X2 - 12), 2 * (g.MiddleY - 2)), PictureBackground);
 }
 
 TEST_F(GapPicture, DrawingIsRepeatable) { EXPECT_EQ(DrawGapPicture(), *Picture); }

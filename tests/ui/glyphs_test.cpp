@@ -1,12 +1,16 @@
-#include "ui/glyphs.h"
+#include "ui/art/glyphs.h"
 
 #include <QColor>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "tests/ui/qt_test_support.h"
-#include "ui/folder_glyphs.h"
-#include "ui/pixel_art.h"
+#include "ui/art/folder_glyphs.h"
+#include "ui/art/pixel_art.h"
 
 namespace rollcoater {
 namespace {
@@ -73,6 +77,84 @@ TEST(Glyphs, FolderChooserGlyphs) {
   }
   for (bool open : {false, true})
     EXPECT_GT(CountPixels(FolderGlyph(open), [](QRgb c) { return c == qRgb(255, 255, 0); }), 30);
+}
+
+// At a device pixel ratio above 1 the glyphs are drawn anew at the screen's
+// size: not their pixels doubled, in the colours of the pixel art only
+// (whole ratios), and as the icons hand them to a button.
+TEST(Glyphs, DrawnAtTheDevicePixelRatio) {
+  for (qreal ratio : {1.25, 1.5, 2.0}) {
+    SCOPED_TRACE(ratio);
+    const int side = int(std::lround(GlyphSize * ratio));
+    for (TGlyph glyph : {TGlyph::Ok, TGlyph::Close}) {
+      for (bool disabled : {false, true}) {
+        const QImage image = GlyphImage(glyph, disabled, ratio);
+        EXPECT_EQ(image.size(), QSize(side, side));
+        EXPECT_EQ(image.devicePixelRatio(), ratio);
+        const QImage doubled = GlyphImage(glyph, disabled).scaled(side, side, Qt::IgnoreAspectRatio,
+                                                                   Qt::FastTransformation);
+        EXPECT_NE(image.convertToFormat(QImage::Format_ARGB32), doubled.convertToFormat(QImage::Format_ARGB32));
+        const QIcon icon = GlyphIcon(glyph);
+        const QImage shown = icon.pixmap(QSize(GlyphSize, GlyphSize), ratio,
+                                         disabled ? QIcon::Disabled : QIcon::Normal).toImage();
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), image.convertToFormat(QImage::Format_ARGB32));
+      }
+    }
+    for (bool open : {false, true}) {
+      const QImage folder = FolderGlyph(open, ratio);
+      const int folderSide = int(std::lround(ChooserGlyphSize * ratio));
+      EXPECT_EQ(folder.size(), QSize(folderSide, folderSide));
+      EXPECT_EQ(FolderIcon(open).pixmap(QSize(ChooserGlyphSize, ChooserGlyphSize), ratio).toImage()
+                    .convertToFormat(QImage::Format_ARGB32),
+                folder.convertToFormat(QImage::Format_ARGB32));
+    }
+  }
+  // A whole ratio brings in no colour the pixel art does not have.
+  const QImage normal = GlyphImage(TGlyph::Ok, false);
+  const QImage twice = GlyphImage(TGlyph::Ok, false, 2);
+  QSet<QRgb> colours, twiceColours;
+  for (int y = 0; y < normal.height(); ++y)
+    for (int x = 0; x < normal.width(); ++x) colours.insert(normal.pixel(x, y));
+  for (int y = 0; y < twice.height(); ++y)
+    for (int x = 0; x < twice.width(); ++x) twiceColours.insert(twice.pixel(x, y));
+  EXPECT_EQ(twiceColours, colours);
+  // At a ratio of 1 the pixel art as it is.
+  EXPECT_EQ(GlyphImage(TGlyph::Close, false, 1), GlyphImage(TGlyph::Close, false));
+}
+
+// Scale2x and Scale3x follow a diagonal edge instead of making steps of it:
+// the corner of a background pixel where two ink neighbours meet takes the ink.
+TEST(PixelArt, EnlargingFollowsDiagonalEdges) {
+  const std::string_view rows[] = {"K..", "KK.", "KKK"};
+  const QImage art = ImageFromPixelArt(rows);
+  const QRgb ink = qRgb(0, 0, 0);
+  const QImage two = Scale2x(art);
+  ASSERT_EQ(two.size(), QSize(6, 6));
+  EXPECT_EQ(two.pixel(2, 1), ink) << "lower-left corner of the background pixel (1, 0)";
+  EXPECT_EQ(qAlpha(two.pixel(3, 0)), 0);
+  EXPECT_EQ(qAlpha(two.pixel(2, 0)), 0);
+  const QImage three = Scale3x(art);
+  ASSERT_EQ(three.size(), QSize(9, 9));
+  EXPECT_EQ(three.pixel(3, 2), ink) << "lower-left corner of the background pixel (1, 0)";
+  EXPECT_EQ(qAlpha(three.pixel(4, 1)), 0) << "its middle stays";
+  // Solid areas stay solid and the natural size gives the art unchanged.
+  EXPECT_EQ(two.pixel(0, 5), ink);
+  EXPECT_EQ(EnlargePixelArt(art, art.size()), art);
+  EXPECT_EQ(EnlargePixelArt(art, QSize(6, 6)), two);
+  EXPECT_EQ(EnlargePixelArt(art, QSize(9, 9)), three);
+}
+
+// The application icon is drawn at whatever size it is asked for, and offers
+// a window manager the usual sizes.
+TEST(Glyphs, ApplicationIconAtEverySizeAndRatio) {
+  const QIcon icon = ApplicationIcon();
+  const QList<QSize> sizes = icon.availableSizes();
+  for (int side : {16, 32, 48, 64, 128, 256}) EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
+  for (qreal ratio : {1.0, 1.5, 2.0}) {
+    const int side = int(std::lround(32 * ratio));
+    EXPECT_EQ(icon.pixmap(QSize(32, 32), ratio).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              ApplicationIconImage(side)) << ratio;
+  }
 }
 
 TEST(PixelArt, LettersAreTheSixteenColours) {

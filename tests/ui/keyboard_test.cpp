@@ -3,17 +3,20 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "tests/ui/qt_test_support.h"
-#include "ui/calc_finished.h"
-#include "ui/calender_main.h"
-#include "ui/directory_list_box.h"
-#include "ui/drive_combo_box.h"
-#include "ui/file_list_box.h"
+#include "ui/folder_chooser/directory_list_box.h"
+#include "ui/folder_chooser/drive_combo_box.h"
+#include "ui/folder_chooser/file_list_box.h"
+#include "ui/windows/calc_finished.h"
+#include "ui/windows/calender_main.h"
 
 namespace rollcoater {
 namespace {
@@ -153,6 +156,71 @@ TEST_F(Keyboard, EnterAndSpacePressAFocusedButton) {
     EXPECT_TRUE(TypeAndWatch(key).empty());
     EXPECT_FALSE(Form->isVisible());
   }
+}
+
+// After every kind of box a run shows, the window has the keyboard again,
+// the focus where it was: Tab goes on from there and selects the next field.
+TEST_F(Keyboard, KeyboardBackAfterEveryBox) {
+  struct TCase {
+    const char* Box;
+    const char* R2;
+    const char* U2;
+    const char* X2;
+    const char* Seen;  // the message, the dialog, or "" for the error report
+  };
+  const TCase cases[] = {
+      {"message box", "5.0", "0", "-4.0", "Improper input value !"},
+      {"error report", "5", "-10.0", "-6", ""},
+      {"finish dialog", "5.0", "-10.0", "-4.0", "FinishForm"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Box);
+    Form->Edit2->setText(c.R2);
+    Form->Edit4->setText(c.U2);
+    Form->Edit6->setText(c.X2);
+    Activate();
+    Form->Edit6->setFocus(Qt::TabFocusReason);
+    TModalWatcher watcher;
+    Type(Qt::Key_Return);
+    EXPECT_EQ(watcher.StuckCount(), 0);
+    ASSERT_EQ(watcher.Seen().size(), 1u);
+    const test::TSeenModal& seen = watcher.Seen()[0];
+    if (*c.Seen == '\0') {
+      EXPECT_EQ(seen.Icon, QMessageBox::Critical);
+    } else {
+      EXPECT_EQ(seen.MessageBox ? seen.Text : seen.ObjectName, c.Seen);
+    }
+    EXPECT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    EXPECT_EQ(FocusedName(), "Edit6");
+    Type(Qt::Key_Tab);
+    EXPECT_EQ(FocusedName(), "Edit11");
+    EXPECT_EQ(Form->Edit11->selectedText(), "result.txt");
+  }
+}
+
+// The default button's frame marks what Enter presses: a button with the
+// focus has it, and OK has it again when the focus leaves the buttons.
+TEST_F(Keyboard, DefaultFrameFollowsTheFocusedButton) {
+  const std::tuple<const char*, bool, bool> cases[] = {
+      // focus, OK framed, Close framed
+      {"Edit1", true, false},      {"BitBtn4", false, true},          {"Edit6", true, false},
+      {"BitBtn4", false, true},    {"DirectoryListBox1", true, false}, {"BitBtn1", true, false},
+      {"BitBtn4", false, true},    {"BitBtn1", true, false},
+  };
+  for (const auto& [focus, ok, close] : cases) {
+    SCOPED_TRACE(focus);
+    ClickFocus(focus);
+    EXPECT_EQ(Form->BitBtn1->isDefault(), ok);
+    EXPECT_EQ(Form->BitBtn4->isDefault(), close);
+  }
+  // Another window taking the keyboard leaves the frame where it is.
+  ClickFocus("BitBtn4");
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  EXPECT_TRUE(Form->BitBtn4->isDefault());
+  EXPECT_FALSE(Form->BitBtn1->isDefault());
 }
 
 // Escape does nothing anywhere: no run, no close, nothing moves.

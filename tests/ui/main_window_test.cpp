@@ -1,7 +1,8 @@
-#include "ui/calender_main.h"
+#include "ui/windows/calender_main.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,11 +15,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/ui/qt_test_support.h"
-#include "ui/bevel_panel.h"
-#include "ui/calc_finished.h"
-#include "ui/file_list_box.h"
-#include "ui/folder_listing.h"
-#include "ui/gap_picture.h"
+#include "ui/art/gap_picture.h"
+#include "ui/folder_chooser/file_list_box.h"
+#include "ui/folder_chooser/folder_listing.h"
+#include "ui/windows/bevel_panel.h"
+#include "ui/windows/calc_finished.h"
+#include "ui/windows/group_box.h"
+#include "ui/windows/picture_box.h"
 
 namespace rollcoater {
 namespace {
@@ -66,14 +69,14 @@ TEST_F(MainWindow, ControlsTable) {
   constexpr auto no = Qt::NoFocus, click = Qt::ClickFocus, tab = Qt::StrongFocus;
   const TControlCase controls[] = {
       {"Panel1", "rollcoater::TBevelPanel", "Form1", {0, 0, 635, 447}, "", 12, none, true, no},
-      {"GroupBox1", "QGroupBox", "Panel1", {317, 12, 311, 172}, "Input Data", 13, none, true, no},
+      {"GroupBox1", "rollcoater::TGroupBox", "Panel1", {317, 12, 311, 172}, "Input Data", 13, none, true, no},
       {"Panel2", "rollcoater::TBevelPanel", "Panel1", {22, 33, 273, 328}, "", 12, none, true, no},
-      {"Image1", "QLabel", "Panel2", {2, 2, 269, 324}, "", 12, none, true, no},
+      {"Image1", "rollcoater::TPictureBox", "Panel2", {2, 2, 269, 324}, "", 12, none, true, no},
       {"BitBtn4", "QPushButton", "Panel1", {185, 389, 100, 40}, "Close(&C)", 16, none, true, click},
       {"DriveComboBox1", "rollcoater::TDriveComboBox", "Panel1", {320, 203, 144, 18}, "", 12, none, true, click},
       {"FileListBox1", "rollcoater::TFileListBox", "Panel1", {482, 201, 144, 177}, "", 12, none, true, click},
       {"DirectoryListBox1", "rollcoater::TDirectoryListBox", "Panel1", {320, 237, 144, 139}, "", 12, none, true, click},
-      {"GroupBox5", "QGroupBox", "Panel1", {322, 392, 141, 49}, "Save File Name", 13, red, true, no},
+      {"GroupBox5", "rollcoater::TGroupBox", "Panel1", {322, 392, 141, 49}, "Save File Name", 13, red, true, no},
       {"Edit11", "QLineEdit", "GroupBox5", {20, 16, 101, 20}, "result.txt", 12, black, true, tab},
       {"BitBtn1", "QPushButton", "Panel1", {50, 388, 100, 40}, "OK", 16, none, true, click},
       {"Label4", "QLabel", "GroupBox1", {12, 16, 0, 0}, "Roll Radius R1 (cm) ", 13, blue, true, no},
@@ -133,13 +136,69 @@ TEST_F(MainWindow, WindowFrameAndLabels) {
     EXPECT_LT(Control(label)->geometry().right(), Control(field)->x()) << label;
 }
 
+// The picture stands at its natural size from the top-left corner, drawn for
+// the screen's pixel density, and the box cuts off what does not fit.
 TEST_F(MainWindow, PictureAtNaturalSizeFromTopLeft) {
-  auto* image = Form->findChild<QLabel*>("Image1");
+  Form->show();
+  auto* image = Form->findChild<TPictureBox*>("Image1");
   ASSERT_NE(image, nullptr);
-  EXPECT_EQ(image->pixmap().size(), QSize(GapPictureWidth, GapPictureHeight));
-  EXPECT_FALSE(image->hasScaledContents());
-  EXPECT_EQ(image->alignment(), Qt::AlignLeft | Qt::AlignTop);
-  EXPECT_EQ(image->pixmap().toImage().convertToFormat(QImage::Format_RGB888), DrawGapPicture());
+  const qreal ratio = image->devicePixelRatioF();
+  const QImage picture = DrawGapPicture(ratio);
+  EXPECT_EQ(image->Picture().toImage().convertToFormat(QImage::Format_RGB888), picture);
+  EXPECT_EQ(image->Picture().deviceIndependentSize().toSize(),
+            QSize(GapPictureWidth, GapPictureHeight));
+  const QImage shown = image->grab().toImage().convertToFormat(QImage::Format_RGB888);
+  const QRect overlap = shown.rect() & picture.rect();
+  ASSERT_GE(overlap.width(), int(GapPictureShownWidth * ratio));
+  ASSERT_GE(overlap.height(), int(GapPictureShownHeight * ratio));
+  EXPECT_EQ(shown.copy(overlap), picture.copy(overlap));
+}
+
+// The device pixel that shows a window pixel, at the picture's pixel ratio.
+QRgb PixelAt(const QImage& image, int x, int y) {
+  const qreal r = image.devicePixelRatio();
+  return image.pixel(int((x + 0.5) * r), int((y + 0.5) * r));
+}
+
+// The group boxes: the caption on the frame's top line, which runs at half the
+// caption's height, the frame etched (dark, light below and right), the group
+// in the panel's colour, the first rows inside the frame clear of the line.
+TEST_F(MainWindow, GroupBoxesFramedOnTheCaption) {
+  Form->show();
+  const QRgb panel = Form->Panel1->palette().color(QPalette::Window).rgb();
+  for (const char* name : {"GroupBox1", "GroupBox5"}) {
+    SCOPED_TRACE(name);
+    auto* group = Form->findChild<TGroupBox*>(name);
+    ASSERT_NE(group, nullptr);
+    const QFontMetrics metrics(group->font());
+    const int top = group->FrameTop();
+    EXPECT_EQ(top, metrics.height() / 2 - 1);
+    EXPECT_EQ(group->CaptionRect(), QRect(8, 0, metrics.horizontalAdvance(group->title()), metrics.height()));
+    for (QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      EXPECT_GT(child->y(), top + 1) << qPrintable(child->objectName());
+
+    const QImage drawn = group->grab().toImage();
+    const QRgb dark = group->palette().color(QPalette::Dark).rgb();
+    const QRgb light = group->palette().color(QPalette::Light).rgb();
+    const int right = group->width() - 1, bottom = group->height() - 1;
+    const int x = right - 10;  // right of the caption
+    EXPECT_EQ(PixelAt(drawn, x, top - 1), panel) << "above the line";
+    EXPECT_EQ(PixelAt(drawn, x, top), dark);
+    EXPECT_EQ(PixelAt(drawn, x, top + 1), light);
+    EXPECT_EQ(PixelAt(drawn, 0, bottom / 2), dark);
+    EXPECT_EQ(PixelAt(drawn, 1, bottom / 2), light);
+    EXPECT_EQ(PixelAt(drawn, right - 1, bottom / 2), dark);
+    EXPECT_EQ(PixelAt(drawn, right, bottom / 2), light);
+    EXPECT_EQ(PixelAt(drawn, x, bottom - 1), dark);
+    EXPECT_EQ(PixelAt(drawn, x, bottom), light);
+    EXPECT_EQ(PixelAt(drawn, 4, bottom - 4), panel) << "inside";
+    // The caption covers the line: no frame pixels under its middle.
+    const QRect caption = group->CaptionRect();
+    int framePixels = 0;
+    for (int cx = caption.left() + 2; cx < caption.right() - 2; ++cx)
+      framePixels += PixelAt(drawn, cx, top) == dark && PixelAt(drawn, cx, top + 1) == light;
+    EXPECT_EQ(framePixels, 0);
+  }
 }
 
 TEST_F(MainWindow, GlyphButtons) {
@@ -173,7 +232,9 @@ TEST_F(MainWindow, CentredOnScreenWithFocusInEdit1) {
   Form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
   const QPoint centre = Form->screen()->availableGeometry().center();
-  EXPECT_LE((Form->frameGeometry().center() - centre).manhattanLength(), 1);
+  // By the outer frame; at a higher pixel density the frame's width in
+  // pixels of the window may be a fraction, rounded either way.
+  EXPECT_LE((Form->frameGeometry().center() - centre).manhattanLength(), 2);
   EXPECT_EQ(QApplication::focusWidget(), Form->Edit1);
   EXPECT_EQ(Form->Edit1->selectedText(), "10.0");
 }

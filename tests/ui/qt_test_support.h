@@ -19,8 +19,8 @@
 #include <ostream>
 #include <vector>
 
-#include "ui/calc_finished.h"
-#include "ui/calender_main.h"
+#include "ui/windows/calc_finished.h"
+#include "ui/windows/calender_main.h"
 
 // Readable values in failure messages.
 QT_BEGIN_NAMESPACE

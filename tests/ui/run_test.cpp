@@ -7,14 +7,15 @@
 #include <QScreen>
 #include <QTest>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "report/decimal_mark.h"
 #include "tests/ui/qt_test_support.h"
-#include "ui/calc_finished.h"
-#include "ui/calender_main.h"
-#include "ui/file_list_box.h"
-#include "ui/locale_watcher.h"
+#include "ui/folder_chooser/file_list_box.h"
+#include "ui/windows/calc_finished.h"
+#include "ui/windows/calender_main.h"
 
 namespace rollcoater {
 namespace {
@@ -144,19 +145,30 @@ TEST_F(Run, EnterInAFieldPressesOk) {
   EXPECT_EQ(watcher.Seen()[0].Text, "Improper input value !");
 }
 
-// The decimal separator is read again when the regional settings change.
+// The decimal separator is read again when the regional settings change:
+// each window reloads it on the change event that reaches it.
 TEST(LocaleChange, ReloadsTheDecimalMark) {
+  test::TTemporaryCurrentFolder folder;
   const char before = DecimalMark();
   const char other = UserDecimalMark() == ',' ? '.' : ',';
-  TLocaleWatcher watcher;
+  const auto changeLocale = [] {
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+  };
   SetDecimalMark(other);
-  QEvent unwatched(QEvent::LocaleChange);
-  QCoreApplication::sendEvent(QCoreApplication::instance(), &unwatched);
-  EXPECT_EQ(DecimalMark(), other) << "nothing reloads without the watcher";
-  QCoreApplication::instance()->installEventFilter(&watcher);
-  QEvent change(QEvent::LocaleChange);
-  QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
-  EXPECT_EQ(DecimalMark(), UserDecimalMark());
+  changeLocale();
+  EXPECT_EQ(DecimalMark(), other) << "nothing reloads without the windows";
+  for (const char* window : {"Form1", "FinishForm"}) {
+    SCOPED_TRACE(window);
+    std::unique_ptr<QWidget> shown;
+    if (QString(window) == "Form1")
+      shown = std::make_unique<TForm1>();
+    else
+      shown = std::make_unique<TFinishForm>();
+    SetDecimalMark(other);
+    changeLocale();
+    EXPECT_EQ(DecimalMark(), UserDecimalMark());
+  }
   SetDecimalMark(before);
 }
 

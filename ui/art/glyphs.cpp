@@ -1,0 +1,150 @@
+#include "ui/art/glyphs.h"
+
+#include <QColor>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "ui/art/art_icon_engine.h"
+#include "ui/art/pixel_art.h"
+
+namespace rollcoater {
+
+namespace {
+
+using TPixelArt = std::array<std::string_view, GlyphSize>;
+
+// A green check mark.
+constexpr TPixelArt OkArt = {
+    "..................",
+    "..................",
+    "..................",
+    "...............G..",
+    "..............GLG.",
+    ".............GLLG.",
+    "............GLLG..",
+    "...G.......GLLG...",
+    "..GLG.....GLLG....",
+    "..GLLG...GLLG.....",
+    "...GLLG.GLLG......",
+    "....GLLGLLG.......",
+    ".....GLLLG........",
+    "......GLG.........",
+    ".......G..........",
+    "..................",
+    "..................",
+    "..................",
+};
+
+// An open door under a green exit sign.
+constexpr TPixelArt CloseArt = {
+    "..................",
+    "..GGGGGGGGGGGGGG..",
+    "..GWWGWGWGWGWWWG..",
+    "..GWGGGWGGWGGWGG..",
+    "..GWWGWGWGWGGWGG..",
+    "..GGGGGGGGGGGGGG..",
+    "..................",
+    ".K....KKKKKKKKKK..",
+    ".KKK..KYYYYYYYYK..",
+    ".KOOKKKYYYYYYYYK..",
+    ".KOOOOKYYYYYYYYK..",
+    ".KOOOOKYYYYYYYYK..",
+    ".KKOOOKYYYYYYYYK..",
+    ".KOOOOKYYYYYYYYK..",
+    ".KOOOOKYYYYYYYYK..",
+    ".KOOKKKYYYYYYYYK..",
+    ".KKK..KKKKKKKKKK..",
+    ".K................",
+};
+
+constexpr bool IsSquare(const TPixelArt& art) {
+  for (std::string_view row : art)
+    if (row.size() != GlyphSize) return false;
+  return true;
+}
+static_assert(IsSquare(OkArt) && IsSquare(CloseArt));
+
+// The greyed image of a disabled button: every dark pixel of the drawing
+// becomes grey with a white copy one pixel down and to the right, as if
+// pressed into the button face.
+QImage Greyed(const QImage& normal) {
+  QImage image(GlyphSize, GlyphSize, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  auto dark = [&](int x, int y) {
+    const QRgb c = normal.pixel(x, y);
+    return qAlpha(c) != 0 && qGray(c) < 192;
+  };
+  for (int y = 0; y + 1 < GlyphSize; ++y)
+    for (int x = 0; x + 1 < GlyphSize; ++x)
+      if (dark(x, y)) image.setPixel(x + 1, y + 1, qRgb(255, 255, 255));
+  for (int y = 0; y < GlyphSize; ++y)
+    for (int x = 0; x < GlyphSize; ++x)
+      if (dark(x, y)) image.setPixel(x, y, qRgb(128, 128, 128));
+  return image;
+}
+
+// A glyph at a size in device pixels: the pixel art, greyed first when disabled.
+QImage GlyphAt(TGlyph glyph, bool disabled, QSize deviceSize) {
+  const QImage normal = ImageFromPixelArt(glyph == TGlyph::Ok ? OkArt : CloseArt);
+  return EnlargePixelArt(disabled ? Greyed(normal) : normal, deviceSize);
+}
+
+}  // namespace
+
+QImage GlyphImage(TGlyph glyph, bool disabled, qreal ratio) {
+  const int side = int(std::lround(GlyphSize * ratio));
+  QImage image = GlyphAt(glyph, disabled, QSize(side, side));
+  image.setDevicePixelRatio(ratio);
+  return image;
+}
+
+QIcon GlyphIcon(TGlyph glyph) {
+  return ArtIcon(QSize(GlyphSize, GlyphSize), [glyph](QSize deviceSize, QIcon::Mode mode) {
+    return GlyphAt(glyph, mode == QIcon::Disabled, deviceSize);
+  });
+}
+
+void PaintApplicationIcon(QPainter& p, qreal size) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.scale(size / 64.0, size / 64.0);
+  // Liquid filling the gap between the rolls.
+  QPainterPath rolls;
+  rolls.addEllipse(QPointF(32, 13), 13, 13);
+  rolls.addEllipse(QPointF(32, 50), 14, 14);
+  QPainterPath gap;
+  gap.addRect(QRectF(17, 17, 30, 30));
+  p.fillPath(gap.subtracted(rolls), QColor(66, 184, 252));
+  const QPen outline(QColor(0, 0, 0), 2.0);
+  p.setPen(outline);
+  p.setBrush(QColor(192, 192, 192));
+  p.drawEllipse(QPointF(32, 13), 13, 13);  // roll 2
+  p.setBrush(QColor(160, 160, 160));
+  p.drawEllipse(QPointF(32, 50), 14, 14);  // roll 1
+  p.setBrush(QColor(0, 0, 0));
+  p.drawEllipse(QPointF(32, 13), 2.5, 2.5);
+  p.drawEllipse(QPointF(32, 50), 2.5, 2.5);
+  p.restore();
+}
+
+QImage ApplicationIconImage(int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  PaintApplicationIcon(p, size);
+  return image;
+}
+
+QIcon ApplicationIcon() {
+  return ArtIcon(
+      QSize(64, 64),
+      [](QSize deviceSize, QIcon::Mode) { return ApplicationIconImage(deviceSize.width()); },
+      {QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48), QSize(64, 64),
+       QSize(128, 128), QSize(256, 256)});
+}
+
+}  // namespace rollcoater
