@@ -57,7 +57,18 @@ bool ReadInputs(const TFieldTexts& fieldTexts, TCoaterCase& out, TRunServices& u
   return true;
 }
 
+bool TResultsFileSink::WriteInputSection(const TCoaterCase& c, char mark) { return WriteInputData(c, mark); }
+bool TResultsFileSink::AppendHeader(const TCoaterCase& c) { return WriteResultsHeader(c); }
+bool TResultsFileSink::AppendResults(const TCoaterCase& c, const TSolutionGrid& g, char mark) {
+  return WriteResults(c, g, mark);
+}
+
 void RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameText, TRunServices& ui) {
+  TResultsFileSink file;
+  RunCase(fieldTexts, fileNameText, ui, file);
+}
+
+void RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameText, TRunServices& ui, TResultsSink& sink) {
   TRunState& s = State();
   const char mark = DecimalMark();
   s.FileReady = false;
@@ -66,7 +77,7 @@ void RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameText, TRu
   if (!s.InputsValid) return;
 
   s.Case.FileName = fileNameText;
-  s.FileReady = WriteInputData(s.Case, mark);
+  s.FileReady = sink.WriteInputSection(s.Case, mark);
   if (!s.FileReady) {
     ui.ShowMessageBox(MsgFileCanNotOpen);
     return;
@@ -80,8 +91,8 @@ void RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameText, TRu
     case TCalcStatus::FloatError: throw TFloatError(outcome.Fault, outcome.Description);
   }
 
-  if (!WriteResultsHeader(s.Case)) ui.ShowMessageBox(MsgFileCanNotOpen);
-  if (!WriteResults(s.Case, s.Grid, mark)) ui.ShowMessageBox(MsgFileCanNotOpen);
+  if (!sink.AppendHeader(s.Case)) ui.ShowMessageBox(MsgFileCanNotOpen);
+  if (!sink.AppendResults(s.Case, s.Grid, mark)) ui.ShowMessageBox(MsgFileCanNotOpen);
   ui.ShowFinishDialog();
   ui.RefreshFileList();
 }

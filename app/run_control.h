@@ -22,6 +22,26 @@ public:
   virtual void RefreshFileList() = 0;
 };
 
+// Where the three stages of a run put the results: the results file named by
+// the case, or another destination such as standard output.
+class TResultsSink {
+public:
+  virtual ~TResultsSink() = default;
+  // Begins the results with the input section; false when the destination cannot be opened.
+  virtual bool WriteInputSection(const TCoaterCase& c, char mark) = 0;
+  // Append the header and then the results; false when the destination cannot be opened.
+  virtual bool AppendHeader(const TCoaterCase& c) = 0;
+  virtual bool AppendResults(const TCoaterCase& c, const TSolutionGrid& g, char mark) = 0;
+};
+
+// The results file c.FileName, relative to the current folder.
+class TResultsFileSink final : public TResultsSink {
+public:
+  bool WriteInputSection(const TCoaterCase& c, char mark) override;
+  bool AppendHeader(const TCoaterCase& c) override;
+  bool AppendResults(const TCoaterCase& c, const TSolutionGrid& g, char mark) override;
+};
+
 // The seven input texts in the order R1, R2, U1, U2, H0, X2, Mu.
 using TFieldTexts = std::array<std::string, 7>;
 
@@ -45,6 +65,8 @@ bool ReadInputs(const TFieldTexts& fieldTexts, TCoaterCase& c, TRunServices& ui,
 // The whole run with the process-wide case and grid. Errors that end the run
 // (TRunError and its kinds) propagate to the caller.
 void RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameText, TRunServices& ui);
+// The same run with its results sent to `sink` instead of the results file.
+void RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameText, TRunServices& ui, TResultsSink& sink);
 
 // The process-wide state the last run left behind: the last valid case, and a
 // grid whose N is -1 unless the last run's calculation completed.

@@ -7,6 +7,8 @@
 #include "app/run_control.h"
 #include "model/run_error.h"
 #include "report/decimal_mark.h"
+#include "report/results_file.h"
+#include "rollcoater_version.h"
 
 namespace rollcoater {
 namespace {
@@ -15,18 +17,20 @@ constexpr std::string_view Usage =
     "usage: rollcoater-cli R1 R2 U1 U2 H0 X2 Mu FILE\n"
     "\n"
     "Calculates the flow in the gap of a reverse roll coater and writes the\n"
-    "results file FILE (relative to the current folder).\n"
+    "results file FILE (relative to the current folder; \"-\" for standard output).\n"
     "  R1, R2  roll radii (cm)           U1, U2  roll surface speeds (cm/s)\n"
     "  H0      minimum gap (cm)          X2      inlet stagnation point (cm)\n"
     "  Mu      viscosity (Pa.s)\n"
     "Numbers use the decimal separator of the user's locale (LC_NUMERIC).\n"
     "Example: rollcoater-cli 10.0 5.0 50.0 -10.0 0.25 -4.0 0.05 result.txt\n"
-    "Exit status: 0 finished, 1 a message, 2 usage, 3 an error ended the run.\n";
+    "Exit status: 0 finished, 1 a message, 2 usage, 3 an error ended the run.\n"
+    "  --help     this text          --version  the program's version\n";
 
-// Messages go to stderr one per line; the finish dialog's text to stdout.
+// Messages go to stderr one per line; the finish dialog's text to `finish`
+// (stdout, or stderr when the results themselves go to stdout).
 class TConsoleServices final : public TRunServices {
 public:
-  TConsoleServices(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+  TConsoleServices(std::ostream& finish, std::ostream& err) : out_(finish), err_(err) {}
   void ShowMessageBox(std::string_view text) override {
     err_ << text << '\n';
     messageShown_ = true;
@@ -41,28 +45,63 @@ private:
   bool messageShown_ = false;
 };
 
+// The results file's bytes on a stream, stage by stage; a failed write ends the run.
+class TStreamSink final : public TResultsSink {
+public:
+  explicit TStreamSink(std::ostream& out) : out_(out) {}
+  bool WriteInputSection(const TCoaterCase& c, char mark) override { return Put(InputSectionText(c, mark)); }
+  bool AppendHeader(const TCoaterCase&) override { return Put(ResultsHeaderText()); }
+  bool AppendResults(const TCoaterCase&, const TSolutionGrid& g, char mark) override { return Put(ResultsText(g, mark)); }
+
+private:
+  bool Put(const std::string& text) {
+    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out_.flush()) throw TWriteError("Writing the results to standard output failed");
+    return true;
+  }
+  std::ostream& out_;
+};
+
+// A stream that could not be written makes the run a failure, whatever it reported.
+int Checked(int status, std::ostream& out, std::ostream& err) {
+  const bool outOk = static_cast<bool>(out.flush());
+  if (!outOk && status != 3) err << "error: writing to standard output failed\n";  // else said already
+  const bool errOk = static_cast<bool>(err.flush());
+  return outOk && errOk ? status : 3;
+}
+
 }  // namespace
 
 int CliMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   if (argc == 2 && std::string_view(argv[1]) == "--help") {
     out << Usage;
-    return 0;
+    return Checked(0, out, err);
+  }
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    out << "rollcoater-cli " << Version << '\n';
+    return Checked(0, out, err);
   }
   if (argc != 9) {
     err << Usage;
-    return 2;
+    return Checked(2, out, err);
   }
   ReloadDecimalMark();
   TFieldTexts fields;
   for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = argv[i + 1];
-  TConsoleServices services(out, err);
+  const bool toStdout = std::string_view(argv[8]) == "-";
+  TConsoleServices services(toStdout ? err : out, err);
   try {
-    RunCase(fields, argv[8], services);
+    if (toStdout) {
+      TStreamSink sink(out);
+      RunCase(fields, argv[8], services, sink);
+    } else {
+      RunCase(fields, argv[8], services);
+    }
   } catch (const std::exception& e) {
     err << "error: " << PrintableText(e.what()) << '\n';
-    return 3;
+    return Checked(3, out, err);
   }
-  return services.MessageShown() ? 1 : 0;
+  return Checked(services.MessageShown() ? 1 : 0, out, err);
 }
 
 }  // namespace rollcoater

@@ -5,6 +5,8 @@ target_compile_options(rollcoater_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
   -ffp-contract=off
   $<$<BOOL:${ROLLCOATER_WERROR}>:-Werror>)
+# Programs resolve every symbol at start-up and keep their relocations read-only.
+target_link_options(rollcoater_options INTERFACE -Wl,-z,relro,-z,now)
 if(ROLLCOATER_SANITIZE OR ROLLCOATER_FUZZ)
   target_compile_options(rollcoater_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <fcntl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -33,11 +34,13 @@ struct Launch {
   // so that the developer's own locale cannot change what the tool reads.
   std::vector<std::pair<std::string, std::string>> env;
   rlim_t fileSizeLimit = RLIM_INFINITY;  // bytes, as ulimit -f sets it
+  const char* stdoutPath = nullptr;      // standard output goes there and is not read back
 };
 
 // Runs the tool in `dir` with the arguments, no shell in between.
 Outcome RunCli(const fs::path& dir, const std::vector<std::string>& args, const Launch& launch = {}) {
-  const fs::path out = dir / ".stdout", err = dir / ".stderr";
+  const char* stdoutPath = launch.stdoutPath;
+  const fs::path out = stdoutPath ? fs::path(stdoutPath) : dir / ".stdout", err = dir / ".stderr";
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
@@ -57,8 +60,8 @@ Outcome RunCli(const fs::path& dir, const std::vector<std::string>& args, const 
   }
   int status = 0;
   waitpid(pid, &status, 0);
-  Outcome o{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
-  fs::remove(out);
+  Outcome o{WIFEXITED(status) ? WEXITSTATUS(status) : -1, stdoutPath ? "" : ReadFile(out), ReadFile(err)};
+  if (!stdoutPath) fs::remove(out);
   fs::remove(err);
   return o;
 }
@@ -90,6 +93,38 @@ TEST_F(Cli, UsageAndHelp) {
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(o.err.rfind("usage: ", 0), 0u);
   }
+}
+
+// Exit status and which stream gets what, for the conventions every program keeps.
+TEST_F(Cli, ConventionsOfStreamsAndStatus) {
+  const std::string golden = ReadFile(ROLLCOATER_GOLDEN_DEFAULT);
+  const std::string finished = "Calculation is successfully finished !\n";
+  struct Row {
+    std::vector<std::string> args;
+    const char* stdoutPath;  // stdout redirected there instead of captured
+    int status;
+    std::string out, errStart;
+  } rows[] = {
+      {{"--version"}, nullptr, 0, "rollcoater-cli " ROLLCOATER_VERSION "\n", ""},
+      {{"--version"}, "/dev/full", 3, "", "error: "},
+      {{"--help"}, "/dev/full", 3, "", "error: "},
+      {Default("-"), nullptr, 0, golden, finished},
+      {Default("-"), "/dev/full", 3, "", "error: "},
+      {Default(), "/dev/full", 3, "", "error: "},
+  };
+  for (const Row& r : rows) {
+    if (r.stdoutPath && !fs::exists(r.stdoutPath)) continue;
+    const Outcome o = RunCli(dir, r.args, {.stdoutPath = r.stdoutPath});
+    const std::string line = r.args.back() + (r.stdoutPath ? std::string(" > ") + r.stdoutPath : "");
+    EXPECT_EQ(o.status, r.status) << line;
+    EXPECT_EQ(o.out, r.out) << line;
+    EXPECT_EQ(o.err.rfind(r.errStart, 0), 0u) << line << ": " << o.err;
+    if (r.errStart.empty()) {
+      EXPECT_EQ(o.err, "") << line;
+    }
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), r.errStart.empty() ? 0 : 1) << line << ": " << o.err;
+  }
+  EXPECT_FALSE(fs::exists(dir / "-"));
 }
 
 TEST_F(Cli, MessagesGoToStderrWithStatus1) {
