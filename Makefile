@@ -6,28 +6,44 @@ JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-# Debian packages the build, the tests, the fuzzers and the desktop program need.
-PACKAGES := g++ make cmake locales libgtest-dev libgmock-dev googletest libbenchmark-dev \
-            clang libclang-rt-14-dev \
-            qt6-base-dev libgl-dev fonts-ipafont-gothic \
-            qt6-charts-dev qt6-svg-dev libqt6opengl6-dev \
-            xvfb xauth xdotool x11-utils openbox imagemagick \
-            pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib
+# Debian packages that building and running the programs need.
+RUN_PACKAGES := g++ make cmake qt6-base-dev libgl-dev libxkbcommon-dev fonts-ipafont-gothic \
+                qt6-charts-dev qt6-svg-dev libqt6opengl6-dev
+# What making the Debian package needs besides.
+PACKAGE_PACKAGES := dpkg-dev file help2man pybind11-dev python3-dev python3-numpy
+# What the tests, the benchmarks, the fuzzers and the package checks need besides.
+TEST_PACKAGES := locales libgtest-dev libbenchmark-dev clang libclang-rt-14-dev \
+                 xvfb xauth xdotool x11-utils openbox imagemagick lintian desktop-file-utils appstream \
+                 python3-pytest python3-matplotlib
 
-# deps must finish before anything is built, also under make -j.
-.NOTPARALLEL:
-
-.PHONY: deps build asan-build test run bench bench-python fuzz fuzz-build screenshot clean
-
-deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || echo $$p; done); \
+# Installs the packages named in $(1) that are missing.
+define install_missing
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "installing:" $$missing; \
 	  $(SUDO) apt-get update && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
 	fi
+endef
 
+# deps must finish before anything is built, also under make -j.
+.NOTPARALLEL:
+
+.PHONY: deps deps-run build build-programs asan-build test run bench bench-python package fuzz fuzz-build screenshot clean
+
+deps-run:
+	$(call install_missing,$(RUN_PACKAGES))
+
+deps:
+	$(call install_missing,$(RUN_PACKAGES) $(PACKAGE_PACKAGES) $(TEST_PACKAGES))
+
+# Everything, tests and benchmarks included, with warnings as errors.
 build:
-	cmake -S . -B $(BUILD) -DROLLCOATER_WERROR=ON
+	cmake -S . -B $(BUILD) -DBUILD_TESTING=ON -DROLLCOATER_BENCH=ON -DROLLCOATER_WERROR=ON
+	cmake --build $(BUILD) -j $(JOBS)
+
+# The programs alone.
+build-programs:
+	cmake -S . -B $(BUILD) -DBUILD_TESTING=OFF -DROLLCOATER_BENCH=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The core (model, report, app, cli) and its tests with address and
@@ -39,9 +55,15 @@ asan-build:
 test: deps build asan-build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && cpack
+	tools/check_package.sh $(BUILD)
 	$(MAKE) fuzz FUZZ_SECONDS=10
 
-run: deps build
+run: deps-run build-programs
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  echo "rollcoater is a desktop program and needs a graphical session; without one, try: xvfb-run $(BUILD)/bin/rollcoater"; \
+	  exit 1; \
+	fi
 	$(BUILD)/bin/rollcoater
 
 bench: deps build
@@ -51,6 +73,11 @@ bench: deps build
 # solve() of the Python module against the C++ calculation of the same cases.
 bench-python: deps build
 	PYTHONPATH=$(BUILD)/python /usr/bin/python3 python/benchmark.py --bench $(BUILD)/bin/rollcoater-bench
+
+package:
+	$(call install_missing,$(RUN_PACKAGES) $(PACKAGE_PACKAGES))
+	$(MAKE) build-programs
+	cd $(BUILD) && cpack
 
 fuzz-build:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DROLLCOATER_FUZZ=ON -DROLLCOATER_UI=OFF \
