@@ -38,12 +38,12 @@ deps:
 
 # Everything, tests and benchmarks included, with warnings as errors.
 build:
-	cmake -S . -B $(BUILD) -DBUILD_TESTING=ON -DROLLCOATER_BENCH=ON -DROLLCOATER_WERROR=ON
+	cmake -S . -B $(BUILD) -DBUILD_TESTING=ON -DROLLCOATER_BENCH=ON -DROLLCOATER_PYTHON=ON -DROLLCOATER_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The programs alone.
+# The programs alone (and the Python module where its packages are installed).
 build-programs:
-	cmake -S . -B $(BUILD) -DBUILD_TESTING=OFF -DROLLCOATER_BENCH=OFF
+	cmake -S . -B $(BUILD) -DBUILD_TESTING=OFF -DROLLCOATER_BENCH=OFF $(CMAKE_OPTIONS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The core (model, report, app, cli) and its tests with address and
@@ -76,7 +76,7 @@ bench-python: deps build
 
 package:
 	$(call install_missing,$(RUN_PACKAGES) $(PACKAGE_PACKAGES))
-	$(MAKE) build-programs
+	$(MAKE) build-programs CMAKE_OPTIONS=-DROLLCOATER_PYTHON=ON
 	cd $(BUILD) && cpack
 
 fuzz-build:
