@@ -38,7 +38,7 @@ deps:
 
 # Everything, tests and benchmarks included, with warnings as errors.
 build:
-	cmake -S . -B $(BUILD) -DBUILD_TESTING=ON -DROLLCOATER_BENCH=ON -DROLLCOATER_PYTHON=ON -DROLLCOATER_WERROR=ON
+	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=ON -DROLLCOATER_BENCH=ON -DROLLCOATER_PYTHON=ON -DROLLCOATER_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The programs alone (and the Python module where its packages are installed).
@@ -76,7 +76,7 @@ bench-python: deps build
 
 package:
 	$(call install_missing,$(RUN_PACKAGES) $(PACKAGE_PACKAGES))
-	$(MAKE) build-programs CMAKE_OPTIONS=-DROLLCOATER_PYTHON=ON
+	$(MAKE) build-programs CMAKE_OPTIONS="-DCMAKE_INSTALL_PREFIX=/usr -DROLLCOATER_PYTHON=ON"
 	cd $(BUILD) && cpack
 
 fuzz-build:

@@ -16,6 +16,7 @@
 #include "cli/sweep_csv.h"
 #include "model/run_error.h"
 #include "report/number_text.h"
+#include "rollcoater_version.h"
 
 namespace rollcoater {
 namespace {
@@ -33,6 +34,7 @@ constexpr std::string_view Usage =
     "  -o FILE   write the CSV to FILE instead of standard output\n"
     "  -j N      worker threads (default: one per hardware thread)\n"
     "  --quiet   no progress line on the terminal\n"
+    "  --version the program's version\n"
     "  --target QTY=VALUE --vary NAME=LO:HI\n"
     "            solve each case for the NAME in [LO, HI] that gives QTY = VALUE\n"
     "            and write the row of the found case (status no-target and the\n"
@@ -257,9 +259,11 @@ int SweepMain(int argc, const char* const* argv) {
   std::signal(SIGPIPE, SIG_IGN);  // a closed pipe shows as a failed write
   bool help = false;
   for (int i = 1; i < argc; ++i) help = help || std::string_view(argv[i]) == "--help";
-  if (help) {
+  const bool version = !help && argc == 2 && std::string_view(argv[1]) == "--version";
+  if (help || version) {
     try {
-      WriteAll(STDOUT_FILENO, Usage, "standard output");
+      WriteAll(STDOUT_FILENO, help ? std::string(Usage) : "rollcoater-sweep " + std::string(Version) + "\n",
+               "standard output");
     } catch (const TWriteError& e) {
       WriteError(std::string("error: ") + e.what() + "\n");
       return 3;

@@ -114,7 +114,9 @@ TEST_F(Cli, ConventionsOfStreamsAndStatus) {
   };
   for (const Row& r : rows) {
     if (r.stdoutPath && !fs::exists(r.stdoutPath)) continue;
-    const Outcome o = RunCli(dir, r.args, {.stdoutPath = r.stdoutPath});
+    Launch launch;
+    launch.stdoutPath = r.stdoutPath;
+    const Outcome o = RunCli(dir, r.args, launch);
     const std::string line = r.args.back() + (r.stdoutPath ? std::string(" > ") + r.stdoutPath : "");
     EXPECT_EQ(o.status, r.status) << line;
     EXPECT_EQ(o.out, r.out) << line;

@@ -23,11 +23,33 @@ void UseOffscreenWhenHeadless(int argc, char* argv[]) {
   if (headless && !display && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
+constexpr const char* Usage =
+    "usage: rollcoater-view [FILE...]\n"
+    "       rollcoater-view --export OUT.png|OUT.svg FILE...\n"
+    "       rollcoater-view --csv OUT.csv FILE\n"
+    "\n"
+    "Plots results files of the reverse roll coater calculator: pressure, gap,\n"
+    "velocity profiles, the flow in the gap and key figures. With --export or\n"
+    "--csv it writes without showing a window and needs no display.\n"
+    "  --export <OUT>  render the page of the FILEs to OUT (.png or .svg) and exit\n"
+    "  --csv <OUT>     write the table of FILE to OUT as CSV and exit\n"
+    "  --help          this text        --version  the program's version\n"
+    "Exit status: 0 done, 1 a file could not be read or written, 2 usage.\n";
+
+// --help and --version answer before any window system is touched.
+int Print(const char* text) {
+  const bool ok = std::fputs(text, stdout) >= 0;
+  return std::fflush(stdout) == 0 && ok ? 0 : 3;
+}
+
 void PrintError(const QString& text) { std::fprintf(stderr, "rollcoater-view: %s\n", qUtf8Printable(text)); }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return Print(Usage);
+  if (argc == 2 && (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-v") == 0))
+    return Print("rollcoater-view " ROLLCOATER_VERSION "\n");
   UseOffscreenWhenHeadless(argc, argv);
   QApplication app(argc, argv);
   // Numbers are written by the program's own routines; the C library stays neutral.
