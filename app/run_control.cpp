@@ -37,6 +37,16 @@ std::string_view CheckInputs(const TCoaterCase& c) {
   return {};
 }
 
+std::string OutcomeMessage(const TCalcOutcome& o) {
+  switch (o.Status) {
+    case TCalcStatus::Complete: break;
+    case TCalcStatus::SplitNotFound: return std::string(MsgSplitNotFound);
+    case TCalcStatus::RangeTooLong: return std::string(MsgRangeTooLong);
+    case TCalcStatus::FloatError: return o.Description;
+  }
+  return {};
+}
+
 bool ReadInputs(const TFieldTexts& fieldTexts, TCoaterCase& out, TRunServices& ui, char mark) {
   TCoaterCase c = out;
   double* const fields[] = {&c.R1, &c.R2, &c.U1, &c.U2, &c.H0, &c.X2, &c.Mu};

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/calculation.h"
 #include "model/coater_case.h"
 #include "model/solution_grid.h"
 
@@ -56,6 +57,10 @@ inline constexpr std::string_view MsgRangeTooLong = "Calculation range is too lo
 // first rule that fails, or an empty text when the case may run. A value that
 // is not a finite number fails like a text that is not one.
 std::string_view CheckInputs(const TCoaterCase& c);
+
+// The program's message for a calculation that did not complete (the
+// floating-point error's description for FloatError); empty when it did.
+std::string OutcomeMessage(const TCalcOutcome& o);
 
 // Converts and checks the seven texts into the numeric fields of `c`; shows at
 // most one message. Returns the new value of InputsValid; `c` changes only

@@ -17,16 +17,6 @@ using L = long double;
 constexpr std::array<std::string_view, 6> QuantityNames = {"Hr", "Qr", "H1", "X1", "Pmax", "F"};
 constexpr std::array<std::string_view, 4> InputNames = {"U2", "X2", "U1", "H0"};
 
-std::string FailureText(const TCalcOutcome& o) {
-  switch (o.Status) {
-    case TCalcStatus::Complete: break;
-    case TCalcStatus::SplitNotFound: return std::string(MsgSplitNotFound);
-    case TCalcStatus::RangeTooLong: return std::string(MsgRangeTooLong);
-    case TCalcStatus::FloatError: return o.Description;
-  }
-  return {};
-}
-
 // The shortest text that reads back as the same double.
 std::string NumberText(double v, char mark) {
   char buf[32];
@@ -98,7 +88,7 @@ TTargetResult SolveForTarget(const TTargetRequest& rq, TSolutionGrid& g) {
     }
     outcome = Calculate(c, g);
     if (!outcome.Complete()) {
-      p.Failure = FailureText(outcome);
+      p.Failure = OutcomeMessage(outcome);
       return p;
     }
     onGrid = x;

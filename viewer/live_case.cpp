@@ -20,16 +20,6 @@ std::string Shortest(double v) {
   return std::string(buffer, end);
 }
 
-std::string FailureOf(const TCalcOutcome& o) {
-  switch (o.Status) {
-    case TCalcStatus::Complete: break;
-    case TCalcStatus::SplitNotFound: return std::string(MsgSplitNotFound);
-    case TCalcStatus::RangeTooLong: return std::string(MsgRangeTooLong);
-    case TCalcStatus::FloatError: return o.Description;
-  }
-  return {};
-}
-
 }  // namespace
 
 std::string LiveNumberText(double v) { return Shortest(v); }
@@ -98,7 +88,7 @@ TLiveResult ComputeLiveCase(const TCoaterCase& c, TSolutionGrid& g) {
   const TCalcOutcome o = Calculate(c, g);
   r.Trials = o.Trials;
   if (!o.Complete()) {
-    r.Failure = FailureOf(o);
+    r.Failure = OutcomeMessage(o);
     return r;
   }
   r.Data = std::make_shared<const TResultsData>(LiveResultsData(c, g));
