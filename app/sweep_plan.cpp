@@ -28,11 +28,11 @@ void CheckSize(long double n) {
   if (!(n <= L(MaxSweepCases))) throw TSweepUsageError("more than 100000000 values");
 }
 
-std::vector<double> List(std::string_view spec) {
+std::vector<double> List(std::string_view valuesText) {
   std::vector<double> values;
   for (std::size_t start = 0;;) {
-    const std::size_t comma = spec.find(',', start);
-    values.push_back(Number(spec.substr(start, comma - start)));
+    const std::size_t comma = valuesText.find(',', start);
+    values.push_back(Number(valuesText.substr(start, comma - start)));
     if (comma == std::string_view::npos) return values;
     start = comma + 1;
   }
@@ -102,13 +102,13 @@ double TSweepValues::operator[](std::uint64_t i) const {
   return 0;
 }
 
-TSweepValues ParseSweepSpec(std::string_view spec) {
-  const std::size_t colon = spec.find(':');
-  if (colon == std::string_view::npos) return List(spec);
-  if (spec.find(',') != std::string_view::npos)
+TSweepValues ParseSweepValues(std::string_view valuesText) {
+  const std::size_t colon = valuesText.find(':');
+  if (colon == std::string_view::npos) return List(valuesText);
+  if (valuesText.find(',') != std::string_view::npos)
     throw TSweepUsageError("a range and a list cannot be mixed");
-  const double start = Number(spec.substr(0, colon));
-  const std::string_view rest = spec.substr(colon + 1);
+  const double start = Number(valuesText.substr(0, colon));
+  const std::string_view rest = valuesText.substr(colon + 1);
   if (const std::size_t colon2 = rest.find(':'); colon2 != std::string_view::npos)
     return TSweepValues::Stepped(start, Number(rest.substr(0, colon2)), Number(rest.substr(colon2 + 1)));
   if (const std::size_t slash = rest.find('/'); slash != std::string_view::npos)
@@ -147,9 +147,9 @@ void TSweepPlan::Set(std::string_view name, TSweepValues values) {
 void TSweepPlan::SetFromArgument(std::string_view argument) {
   try {
     const std::size_t eq = argument.find('=');
-    if (eq == std::string_view::npos) throw TSweepUsageError("not NAME=SPEC");
+    if (eq == std::string_view::npos) throw TSweepUsageError("not NAME=VALUES");
     CheckName(argument.substr(0, eq));
-    Set(argument.substr(0, eq), ParseSweepSpec(argument.substr(eq + 1)));
+    Set(argument.substr(0, eq), ParseSweepValues(argument.substr(eq + 1)));
   } catch (const TSweepUsageError& e) {
     throw TSweepUsageError(Quoted(argument) + ": " + e.what());
   }

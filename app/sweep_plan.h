@@ -1,6 +1,6 @@
 #pragma once
 // The cases of a parameter sweep: a list of values for each of the seven
-// inputs, read from NAME=SPEC texts, and the cartesian product of the lists.
+// inputs, read from NAME=VALUES texts, and the cartesian product of the lists.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -17,7 +17,7 @@ inline constexpr std::array<std::string_view, 7> SweepNames = {"R1", "R2", "U1",
 inline constexpr TSweepInputs SweepDefaults = {10.0, 5.0, 50.0, -10.0, 0.25, -4.0, 0.05};
 inline constexpr std::uint64_t MaxSweepCases = 100'000'000;
 
-// A name, SPEC or case count a sweep cannot take; the text says which and why.
+// A name, value list or case count a sweep cannot take; the text says which and why.
 class TSweepUsageError : public TRunError {
 public:
   using TRunError::TRunError;
@@ -46,11 +46,11 @@ private:
   std::uint64_t size_ = 0;
 };
 
-// The values of one SPEC: "V", "V1,V2,...", "START:STOP:STEP" or
+// The values of one VALUES text: "V", "V1,V2,...", "START:STOP:STEP" or
 // "START:STOP/COUNT". Numbers are read as the window reads them, always with
-// "." as the decimal mark. Throws TSweepUsageError for a bad SPEC, no values
+// "." as the decimal mark. Throws TSweepUsageError for a bad VALUES text, no values
 // or more than MaxSweepCases values.
-TSweepValues ParseSweepSpec(std::string_view spec);
+TSweepValues ParseSweepValues(std::string_view valuesText);
 
 class TSweepPlan {
 public:
@@ -59,7 +59,7 @@ public:
   // Gives input NAME its values. Throws TSweepUsageError for an unknown name,
   // a name given before, no values or more than MaxSweepCases cases in all.
   void Set(std::string_view name, TSweepValues values);
-  // "NAME=SPEC"; the error text names the argument.
+  // "NAME=VALUES"; the error text names the argument.
   void SetFromArgument(std::string_view argument);
 
   const TSweepValues& Values(int input) const { return values_[input]; }

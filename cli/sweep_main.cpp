@@ -22,14 +22,14 @@ namespace rollcoater {
 namespace {
 
 constexpr std::string_view Usage =
-    "usage: rollcoater-sweep [NAME=SPEC ...] [--target QTY=VALUE --vary NAME=LO:HI]\n"
+    "usage: rollcoater-sweep [NAME=VALUES ...] [--target QTY=VALUE --vary NAME=LO:HI]\n"
     "                        [-o FILE] [-j N] [--quiet]\n"
     "\n"
     "Runs every combination of the given input values as rollcoater-cli runs one\n"
     "case (without a results file) and writes one CSV row per case.\n"
     "  NAME      R1 R2 U1 U2 H0 X2 Mu; a name not given keeps the window's value\n"
     "            (10.0, 5.0, 50.0, -10.0, 0.25, -4.0, 0.05)\n"
-    "  SPEC      V  or  V1,V2,...  or  START:STOP:STEP  or  START:STOP/COUNT\n"
+    "  VALUES    V  or  V1,V2,...  or  START:STOP:STEP  or  START:STOP/COUNT\n"
     "            (numbers always with \".\" as the decimal mark)\n"
     "  -o FILE   write the CSV to FILE instead of standard output\n"
     "  -j N      worker threads (default: one per hardware thread)\n"
@@ -39,7 +39,7 @@ constexpr std::string_view Usage =
     "            solve each case for the NAME in [LO, HI] that gives QTY = VALUE\n"
     "            and write the row of the found case (status no-target and the\n"
     "            reason when there is none); QTY is Hr Qr H1 X1 Pmax F, NAME is\n"
-    "            U2 X2 U1 H0 and is not given as NAME=SPEC as well\n"
+    "            U2 X2 U1 H0 and is not given as NAME=VALUES as well\n"
     "The cases run in the order R1, R2, U1, U2, H0, X2, Mu with Mu varying fastest,\n"
     "at most 100000000 of them; the rows come out in that order.\n"
     "Example: rollcoater-sweep X2=-8:-1:0.5 U2=-5,-10,-20 -o window.csv\n"
@@ -208,7 +208,7 @@ TSweepArguments ParseSweepArguments(const std::vector<std::string>& args) {
   TSweepArguments a;
   bool outputGiven = false, threadsGiven = false;
   std::optional<std::string> target, vary;
-  std::vector<std::string_view> names;  // of the NAME=SPEC arguments
+  std::vector<std::string_view> names;  // of the NAME=VALUES arguments
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     auto value = [&](std::string_view option) -> std::string {
@@ -238,7 +238,7 @@ TSweepArguments ParseSweepArguments(const std::vector<std::string>& args) {
       a.Plan.SetFromArgument(arg);
       names.push_back(arg.substr(0, arg.find('=')));
     } else {
-      throw TSweepUsageError("'" + std::string(arg) + "': neither NAME=SPEC nor an option");
+      throw TSweepUsageError("'" + std::string(arg) + "': neither NAME=VALUES nor an option");
     }
   }
   if (target.has_value() != vary.has_value())

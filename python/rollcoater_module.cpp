@@ -297,9 +297,9 @@ py::array TextArray(const py::list& texts) {
   return py::module_::import("numpy").attr("array")(texts, "dtype"_a = "str");
 }
 
-py::dict Sweep(const py::object& threads, const py::kwargs& specs) {
+py::dict Sweep(const py::object& threads, const py::kwargs& inputs) {
   TSweepPlan plan;
-  for (const auto& [key, value] : specs) {
+  for (const auto& [key, value] : inputs) {
     const std::string name = py::str(key);
     bool known = false;
     for (std::string_view n : SweepNames) known = known || n == name;

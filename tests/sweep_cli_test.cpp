@@ -110,8 +110,8 @@ TEST_F(SweepTool, HelpAndUsageErrors) {
       {{"-j", "many"}, "-j 'many'"},
       {{"-j"}, "-j needs a value"},
       {{"-o"}, "-o needs a value"},
-      {{"--frobnicate"}, "'--frobnicate': neither NAME=SPEC nor an option"},
-      {{"4.0"}, "'4.0': neither NAME=SPEC nor an option"},
+      {{"--frobnicate"}, "'--frobnicate': neither NAME=VALUES nor an option"},
+      {{"4.0"}, "'4.0': neither NAME=VALUES nor an option"},
   };
   for (const Row& r : rows) {
     const Outcome o = Run(r.args);

@@ -1,4 +1,4 @@
-// The sweep engine: SPECs and their values, the order of the cases, one case
+// The sweep engine: VALUES texts and their values, the order of the cases, one case
 // as the command-line tool runs it, the ordered parallel runner, CSV rows.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -30,9 +30,9 @@ std::vector<double> Values(const TSweepValues& v) {
   return out;
 }
 
-TEST(ParseSweepSpec, ValuesInOrder) {
+TEST(ParseSweepValues, ValuesInOrder) {
   struct Row {
-    const char* spec;
+    const char* valuesText;
     std::vector<double> values;
   } rows[] = {
       {"5", {5}},
@@ -52,37 +52,37 @@ TEST(ParseSweepSpec, ValuesInOrder) {
       {"1:0/2", {1, 0}},
       {"3:3/3", {3, 3, 3}},
   };
-  for (const Row& r : rows) EXPECT_EQ(Values(ParseSweepSpec(r.spec)), r.values) << r.spec;
+  for (const Row& r : rows) EXPECT_EQ(Values(ParseSweepValues(r.valuesText)), r.values) << r.valuesText;
 }
 
-TEST(ParseSweepSpec, StepsAreMultipliedNotAdded) {
+TEST(ParseSweepValues, StepsAreMultipliedNotAdded) {
   // Ten additions of the double 0.1 end below 1 and 1e-9 |STEP| beyond the
   // exact 1 is still "not past STOP": the last value is exactly 1.
-  const std::vector<double> v = Values(ParseSweepSpec("0:1:0.1"));
+  const std::vector<double> v = Values(ParseSweepValues("0:1:0.1"));
   ASSERT_EQ(v.size(), 11u);
   EXPECT_EQ(v.back(), 1.0);
   for (std::size_t i = 0; i < v.size(); ++i) EXPECT_NEAR(v[i], 0.1 * double(i), 1e-15) << i;
   // A STOP a little beyond the last step is not a value of its own.
-  EXPECT_EQ(ParseSweepSpec("0:1.0000000001:0.5").size(), 3u);
-  EXPECT_EQ(ParseSweepSpec("0:0.9999999999:0.5").size(), 3u);  // within 1e-9 |STEP|
-  EXPECT_EQ(ParseSweepSpec("0:0.999999:0.5").size(), 2u);
+  EXPECT_EQ(ParseSweepValues("0:1.0000000001:0.5").size(), 3u);
+  EXPECT_EQ(ParseSweepValues("0:0.9999999999:0.5").size(), 3u);  // within 1e-9 |STEP|
+  EXPECT_EQ(ParseSweepValues("0:0.999999:0.5").size(), 2u);
 }
 
-TEST(ParseSweepSpec, CountFormEndsExactlyAtStop) {
-  const std::vector<double> v = Values(ParseSweepSpec("0.1:0.7/7"));
+TEST(ParseSweepValues, CountFormEndsExactlyAtStop) {
+  const std::vector<double> v = Values(ParseSweepValues("0.1:0.7/7"));
   ASSERT_EQ(v.size(), 7u);
   EXPECT_EQ(v.front(), 0.1);
   EXPECT_EQ(v.back(), 0.7);
   for (std::size_t i = 0; i < v.size(); ++i) EXPECT_NEAR(v[i], 0.1 + 0.1 * double(i), 1e-15) << i;
-  const TSweepValues big = ParseSweepSpec("-2:-8/100000000");  // the largest range, not stored as a list
+  const TSweepValues big = ParseSweepValues("-2:-8/100000000");  // the largest range, not stored as a list
   EXPECT_EQ(big.size(), 100000000u);
   EXPECT_EQ(big[99999999], -8);
   EXPECT_NEAR(big[50000000], -5, 1e-7);
 }
 
-TEST(ParseSweepSpec, BadSpecsSayWhy) {
+TEST(ParseSweepValues, BadValuesSayWhy) {
   struct Row {
-    const char* spec;
+    const char* valuesText;
     const char* why;
   } rows[] = {
       {"", "'' is not a number"},
@@ -112,10 +112,10 @@ TEST(ParseSweepSpec, BadSpecsSayWhy) {
   };
   for (const Row& r : rows) {
     try {
-      ParseSweepSpec(r.spec);
-      ADD_FAILURE() << r.spec << ": accepted";
+      ParseSweepValues(r.valuesText);
+      ADD_FAILURE() << r.valuesText << ": accepted";
     } catch (const TSweepUsageError& e) {
-      EXPECT_NE(std::string(e.what()).find(r.why), std::string::npos) << r.spec << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(r.why), std::string::npos) << r.valuesText << ": " << e.what();
     }
   }
 }
@@ -128,7 +128,7 @@ TEST(SweepPlan, BadArgumentsNameThemselves) {
       {{"x2=1"}, "'x2=1': unknown name 'x2'"},
       {{"MU=1"}, "'MU=1': unknown name 'MU'"},
       {{"=1"}, "'=1': unknown name ''"},
-      {{"X2"}, "'X2': not NAME=SPEC"},
+      {{"X2"}, "'X2': not NAME=VALUES"},
       {{"X2=-1", "X2=-2"}, "'X2=-2': X2 given twice"},
       {{"X2=-1", "X2=bad"}, "'X2=bad': X2 given twice"},
       {{"Mu=0:1:0"}, "'Mu=0:1:0': STEP must not be 0"},
@@ -410,7 +410,7 @@ TEST(SweepCsv, RowsHaveEveryColumn) {
   EXPECT_EQ(failed, "10,5,50,0,0.25,-4,0.05,input,Improper input value !,,,,,,,,,,,,,,\n");
 }
 
-TEST(SweepArguments, OptionsAndSpecs) {
+TEST(SweepArguments, OptionsAndValues) {
   const TSweepArguments a = ParseSweepArguments({"X2=-8:-1:0.5", "-o", "w.csv", "-j", "3", "--quiet", "U2=-5,-10"});
   EXPECT_EQ(a.Output, "w.csv");
   EXPECT_EQ(a.Threads, 3u);
