@@ -52,6 +52,9 @@ private:
 // or more than MaxSweepCases values.
 TSweepValues ParseSweepValues(std::string_view valuesText);
 
+// The index of an input name in SweepNames, or -1 for a name that is not one.
+int SweepNameIndex(std::string_view name);
+
 class TSweepPlan {
 public:
   TSweepPlan();  // one case: every input at its default

@@ -405,19 +405,12 @@ std::unique_ptr<TSolution> SolveFor(std::string_view quantity, const py::handle&
   // The fixed inputs; those not given are solve()'s defaults, the program's
   // default case. The varied input comes from the bracket alone.
   TCoaterCase& c = rq.Fixed;
-  c.R1 = 10.0;
-  c.R2 = 5.0;
-  c.U1 = 50.0;
-  c.U2 = -10.0;
-  c.H0 = 0.25;
-  c.X2 = -4.0;
-  c.Mu = 0.05;
   double* const fields[] = {&c.R1, &c.R2, &c.U1, &c.U2, &c.H0, &c.X2, &c.Mu};
+  for (std::size_t i = 0; i < SweepDefaults.size(); ++i) *fields[i] = SweepDefaults[i];
   for (const auto& [key, value] : fixed) {
     const std::string name = py::str(key);
-    std::size_t i = 0;
-    while (i < SweepNames.size() && SweepNames[i] != name) ++i;
-    if (i == SweepNames.size()) throw py::type_error("solve_for() got an unexpected keyword argument '" + name + "'");
+    const int i = SweepNameIndex(name);
+    if (i < 0) throw py::type_error("solve_for() got an unexpected keyword argument '" + name + "'");
     if (name == vary)
       throw py::type_error("solve_for() got the varied input '" + name + "' as a keyword argument; "
                            "its values come from the bracket");
