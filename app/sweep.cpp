@@ -49,8 +49,8 @@ void RunSweepCase(const TSweepInputs& inputs, TSweepWorkspace& w, TSweepRow& row
     row.Message = message;
     return;
   }
-  const TSolutionGrid& g = *w.Grid;
-  const TCalcOutcome outcome = Calculate(c, *w.Grid);
+  const TSolutionGrid& g = w.Grid();
+  const TCalcOutcome outcome = Calculate(c, w.Grid());
   row.Trials = outcome.Trials;
   switch (outcome.Status) {
     case TCalcStatus::Complete: break;
@@ -99,7 +99,7 @@ void RunSweepTargetCase(const TSweepInputs& inputs, const TSweepTarget& target, 
   rq.Vary = target.Vary;
   rq.Lo = target.Lo;
   rq.Hi = target.Hi;
-  const TTargetResult r = SolveForTarget(rq, *w.Grid);
+  const TTargetResult r = SolveForTarget(rq, w.Grid());
   TSweepInputs found = inputs;
   if (r.Found()) {
     found[SweepInputIndex(target.Vary)] = r.At.Input;
@@ -117,6 +117,11 @@ unsigned SweepThreads(unsigned threads) {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
+unsigned SweepWorkers(unsigned threads, std::uint64_t cases) {
+  const std::uint64_t needed = (cases + SweepCasesPerWorker - 1) / SweepCasesPerWorker;
+  return static_cast<unsigned>(std::max<std::uint64_t>(1, std::min<std::uint64_t>(SweepThreads(threads), needed)));
+}
+
 namespace {
 
 using TRows = std::vector<TSweepRow>;
@@ -130,8 +135,7 @@ class TSweepRunner {
 public:
   TSweepRunner(const TSweepPlan& plan, const TSweepOptions& options)
       : plan_(plan), target_(options.Target), stop_(options.Stop ? *options.Stop : neverStop_), total_(plan.CaseCount()) {
-    // No more workers than cases: each one costs a grid.
-    threads_ = static_cast<unsigned>(std::min<std::uint64_t>(SweepThreads(options.Threads), total_));
+    threads_ = SweepWorkers(options.Threads, total_);
     const std::uint64_t perWorker = total_ / (std::uint64_t{threads_} * 32);
     chunkSize_ = std::clamp<std::uint64_t>(perWorker, 1, 64);
     chunks_ = (total_ + chunkSize_ - 1) / chunkSize_;
@@ -183,7 +187,7 @@ private:
 
   void Work() {
     try {
-      TSweepWorkspace w;  // allocated by this thread, for this thread
+      TSweepWorkspace w;  // its grid allocated by this thread, for this thread
       TRows rows;
       for (;;) {
         std::uint64_t chunk = 0;

@@ -424,6 +424,27 @@ TEST(RunSweep, ProgressCountsTheDeliveredRows) {
   EXPECT_EQ(counts.back(), 300u);
 }
 
+// Each worker costs a grid of 1.2 MB: -j 1024 on a short sweep starts few
+// workers, and a worker's grid comes only with its first calculation.
+TEST(RunSweep, WorkersAndGridsOnlyWhereCasesNeedThem) {
+  struct Row {
+    unsigned threads;
+    std::uint64_t cases;
+    unsigned workers;
+  } rows[] = {{1, 1, 1},       {1024, 1, 1},   {1024, 64, 1},        {1024, 65, 2},
+              {1024, 2000, 32}, {4, 2000, 4},  {4096, MaxSweepCases, 4096}, {0, 1, 1}};
+  for (const Row& r : rows) EXPECT_EQ(SweepWorkers(r.threads, r.cases), r.workers) << r.threads << " " << r.cases;
+  EXPECT_EQ(SweepWorkers(0, MaxSweepCases), SweepThreads(0));
+
+  TSweepWorkspace w;
+  TSweepInputs bad = SweepDefaults;
+  bad[3] = 0;  // broken input rule: no calculation
+  EXPECT_EQ(RunSweepCase(bad, w).Status, TSweepStatus::Input);
+  EXPECT_FALSE(w.HasGrid());
+  EXPECT_TRUE(RunSweepCase(SweepDefaults, w).Complete());
+  EXPECT_TRUE(w.HasGrid());
+}
+
 TEST(SweepCsv, FieldsAndNumbers) {
   struct Text {
     const char* in;
