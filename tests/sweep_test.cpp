@@ -498,6 +498,9 @@ TEST(SweepArguments, OptionsAndValues) {
   const TSweepArguments b = ParseSweepArguments({"-j8", "-oout.csv"});
   EXPECT_EQ(b.Threads, 8u);
   EXPECT_EQ(b.Output, "out.csv");
+  EXPECT_EQ(ParseSweepArguments({"-o", "-"}).Output, "");  // standard output
+  EXPECT_EQ(ParseSweepArguments({"-o", "./-j"}).Output, "./-j");
+  EXPECT_EQ(ParseSweepArguments({"-o-j"}).Output, "-j");  // joined, FILE is taken as it is
 }
 
 }  // namespace
