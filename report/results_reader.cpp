@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -14,9 +15,6 @@
 namespace rollcoater {
 namespace {
 
-// The largest table the grid allows is about 700 kB of text; anything much
-// larger is not a results file and is not read into memory whole.
-constexpr std::size_t MaxFileBytes = 16u << 20;
 constexpr std::size_t MaxQuotedBytes = 48;
 
 constexpr std::string_view InputLabels[7] = {
@@ -68,6 +66,11 @@ public:
 
   TResultsData Parse() {
     TResultsData r;
+    // Every results file, even one just begun, starts with a line break; an
+    // empty file is one just created.
+    if (!rest_.empty() && rest_.find('\n') == std::string_view::npos)
+      throw TResultsReadError("", 1, "a results file (lines that end with a line break)",
+                              Quoted(rest_) + " with no line break at all");
     ExpectLine("", "an empty first line");
     ExpectLine("[INPUT DATA]", "\"[INPUT DATA]\"");
     double* inputs[7] = {&r.Inputs.R1, &r.Inputs.R2, &r.Inputs.U1, &r.Inputs.U2,
@@ -234,33 +237,42 @@ TResultsReadError::TResultsReadError(std::string path, int line, std::string exp
 
 TResultsData ParseResults(std::string_view bytes) { return TParser(bytes).Parse(); }
 
-TResultsData ReadResultsFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw TResultsReadError(path, 0, "a readable results file", std::strerror(errno));
-  std::string bytes;
+TResultsReadError::TResultsReadError(std::string path, int err)
+    : TResultsReadError(std::move(path), 0, "a readable results file", std::strerror(err)) {
+  errno_ = err;
+}
+
+std::string ReadResultsBytes(const std::string& path) {
+  // O_NONBLOCK: a FIFO without a writer would block open() before the check below.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) throw TResultsReadError(path, errno);
+  struct TCloser {
+    int fd;
+    ~TCloser() { ::close(fd); }
+  } closer{fd};
   struct stat st {};
-  int err = 0;
-  if (::fstat(fd, &st) != 0) {
-    err = errno;
-  } else if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    throw TResultsReadError(path, 0, "a results file", "something that is not a regular file");
-  } else {
-    char buffer[65536];
-    for (;;) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) err = errno;
-      if (n <= 0) break;
-      bytes.append(buffer, static_cast<std::size_t>(n));
-      if (bytes.size() > MaxFileBytes) {
-        ::close(fd);
-        throw TResultsReadError(path, 0, "a results file (at most 16 MiB)", "a larger file");
-      }
-    }
+  if (::fstat(fd, &st) != 0) throw TResultsReadError(path, errno);
+  if (S_ISDIR(st.st_mode)) throw TResultsReadError(path, EISDIR);
+  if (!S_ISREG(st.st_mode)) throw TResultsReadError(path, 0, "a results file", "something that is not a regular file");
+  const auto tooLarge = [&] { return TResultsReadError(path, 0, "a results file (at most 16 MiB)", "a larger file"); };
+  if (static_cast<std::uintmax_t>(st.st_size) > MaxResultsFileBytes) throw tooLarge();
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) throw TResultsReadError(path, errno);
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[65536];
+  for (;;) {  // the file may grow while it is read: the limit holds for what is read
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw TResultsReadError(path, errno);
+    if (n == 0) return bytes;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+    if (bytes.size() > MaxResultsFileBytes) throw tooLarge();
   }
-  ::close(fd);
-  if (err != 0) throw TResultsReadError(path, 0, "a readable results file", std::strerror(err));
+}
+
+TResultsData ReadResultsFile(const std::string& path) {
+  const std::string bytes = ReadResultsBytes(path);
   try {
     TResultsData r = ParseResults(bytes);
     r.Inputs.FileName = path;
