@@ -1,6 +1,7 @@
 #include "app/sweep_plan.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -44,13 +45,23 @@ TSweepUsageError NotDistinct(std::string_view why, L spacing) {
                           ") at the larger of START and STOP, so the values would not all differ");
 }
 
-// Values computed in extended precision lie within a small part of a spacing
-// of the exact ones; two of them round onto one double only when they lie
-// less than two spacings apart, and only then are they compared one by one.
+// Values computed in extended precision lie within 3 2^-11 spacings of the
+// exact ones (the spacing is at least 2^-53 of their magnitude); two of them
+// round onto one double only when they lie at most a spacing and twice that
+// apart, and only then are they compared one by one.
 void CheckDistinct(const TSweepValues& v, L gap, L spacing) {
-  if (gap >= 2 * spacing) return;
+  if (gap >= spacing * (1 + 1.0L / 64)) return;
   for (std::uint64_t i = 1; i < v.size(); ++i)
     if (v[i] == v[i - 1]) throw NotDistinct("two values round onto one double: their distance is near", spacing);
+}
+
+// The value of the lowest set bit of a double; infinity for 0.
+L LowestBit(double v) {
+  if (v == 0) return std::numeric_limits<L>::infinity();
+  int e = 0;
+  const double f = std::frexp(std::fabs(v), &e);  // |v| = f 2^e, 0.5 <= f < 1
+  const auto significand = static_cast<std::uint64_t>(std::ldexp(f, 53));
+  return std::ldexp(1.0L, e - 53 + std::countr_zero(significand));
 }
 
 std::vector<double> List(std::string_view valuesText) {
@@ -108,7 +119,11 @@ TSweepValues TSweepValues::Stepped(double start, double stop, double step) {
   v.size_ = n;
   CheckFinite(v[0]);
   CheckFinite(v[n - 1]);
-  CheckDistinct(v, std::fabs(L(step)), spacing);
+  // START and STEP multiples of one power of two q, every value within 2^53 q:
+  // each START + i STEP is a double, exactly, and so they differ.
+  const L magnitude = std::max(std::fabs(L(start)), std::fabs(L(stop))) + std::fabs(L(step));
+  if (magnitude > std::ldexp(std::min(LowestBit(start), LowestBit(step)), 53))
+    CheckDistinct(v, std::fabs(L(step)), spacing);
   return v;
 }
 

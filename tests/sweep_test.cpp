@@ -97,7 +97,7 @@ TEST(ParseSweepValues, RangeValuesAreDistinctDoubles) {
       const double lo = sign * std::nextafter(m, 0.0);
       const double hi = sign * std::nextafter(std::nextafter(m, 4 * m), 4 * m);
       const double spacing = std::fabs(std::nextafter(hi, 2 * hi) - hi);
-      for (const double gap : {spacing, 1.5 * spacing, 2 * spacing}) {
+      for (const double gap : {spacing, std::nextafter(spacing, 1.0), 1.5 * spacing, 2 * spacing}) {
         for (int form = 0; form < 2; ++form) {
           try {
             const std::vector<double> v = Values(form == 0 ? TSweepValues::Stepped(lo, hi, sign * gap)
