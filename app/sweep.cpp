@@ -128,8 +128,8 @@ using TRows = std::vector<TSweepRow>;
 // worker ahead of delivery, so the rows held back stay few.
 class TSweepRunner {
 public:
-  TSweepRunner(const TSweepPlan& plan, const TSweepOptions& options)
-      : plan_(plan), target_(options.Target), stop_(options.Stop ? *options.Stop : neverStop_), total_(plan.CaseCount()) {
+  TSweepRunner(std::uint64_t count, const TSweepCaseAt& caseAt, const TSweepOptions& options)
+      : caseAt_(caseAt), target_(options.Target), stop_(options.Stop ? *options.Stop : neverStop_), total_(count) {
     // No more workers than cases: each one costs a grid.
     threads_ = static_cast<unsigned>(std::min<std::uint64_t>(SweepThreads(options.Threads), total_));
     const std::uint64_t perWorker = total_ / (std::uint64_t{threads_} * 32);
@@ -198,8 +198,8 @@ private:
         rows.resize(last - first);
         for (std::uint64_t i = first; i < last; ++i) {
           if (Stopped()) return;
-          if (target_) RunSweepTargetCase(plan_.Case(i), *target_, w, rows[i - first]);
-          else RunSweepCase(plan_.Case(i), w, rows[i - first]);
+          if (target_) RunSweepTargetCase(caseAt_(i), *target_, w, rows[i - first]);
+          else RunSweepCase(caseAt_(i), w, rows[i - first]);
         }
         {
           std::lock_guard lock(m_);
@@ -219,7 +219,7 @@ private:
     }
   }
 
-  const TSweepPlan& plan_;
+  const TSweepCaseAt& caseAt_;
   const std::optional<TSweepTarget> target_;
   const std::atomic<bool> neverStop_{false};
   const std::atomic<bool>& stop_;
@@ -240,7 +240,13 @@ private:
 }  // namespace
 
 std::uint64_t RunSweep(const TSweepPlan& plan, const TSweepSink& sink, const TSweepOptions& options) {
-  TSweepRunner runner(plan, options);
+  return RunSweep(plan.CaseCount(), [&plan](std::uint64_t i) { return plan.Case(i); }, sink, options);
+}
+
+std::uint64_t RunSweep(std::uint64_t count, const TSweepCaseAt& caseAt, const TSweepSink& sink,
+                       const TSweepOptions& options) {
+  if (count == 0) return 0;
+  TSweepRunner runner(count, caseAt, options);
   return runner.Run(sink, options.Progress);
 }
 

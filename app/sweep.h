@@ -96,6 +96,12 @@ struct TSweepOptions {
 // delivered: plan.CaseCount() unless stopped.
 std::uint64_t RunSweep(const TSweepPlan& plan, const TSweepSink& sink, const TSweepOptions& options = {});
 
+// The same for `count` cases given one by one: caseAt(i) is case i, called
+// from any worker thread.
+using TSweepCaseAt = std::function<TSweepInputs(std::uint64_t)>;
+std::uint64_t RunSweep(std::uint64_t count, const TSweepCaseAt& caseAt, const TSweepSink& sink,
+                       const TSweepOptions& options = {});
+
 // The number of workers RunSweep uses for `threads`.
 unsigned SweepThreads(unsigned threads);
 
