@@ -311,6 +311,24 @@ TEST(RunSweep, RowsComeInCaseOrderWhateverTheThreads) {
     EXPECT_NE(sequential.find(status), std::string::npos) << status;
 }
 
+TEST(RunSweep, CasesGivenOneByOneComeInTheirOrder) {
+  // The mixed plan's cases backwards, as a list: each row is its case's row.
+  const TSweepPlan plan = MixedPlan();
+  const std::uint64_t n = plan.CaseCount();
+  std::string expected;
+  TSweepWorkspace w;
+  for (std::uint64_t i = n; i-- > 0;) AppendCsvRow(expected, RunSweepCase(plan.Case(i), w));
+  for (unsigned threads : {1u, 3u}) {
+    std::string text;
+    TSweepOptions options;
+    options.Threads = threads;
+    const auto caseAt = [&](std::uint64_t i) { return plan.Case(n - 1 - i); };
+    EXPECT_EQ(RunSweep(n, caseAt, [&](const TSweepRow& row) { AppendCsvRow(text, row); }, options), n);
+    EXPECT_EQ(text, expected) << threads;
+  }
+  EXPECT_EQ(RunSweep(0, [](std::uint64_t) { return SweepDefaults; }, [](const TSweepRow&) { FAIL(); }), 0u);
+}
+
 TEST(RunSweep, StopsAtTheFlagWithOnlyWholeRowsDelivered) {
   TSweepPlan plan;
   plan.SetFromArgument("X2=-1:-4/2000");
