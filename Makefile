@@ -72,7 +72,7 @@ bench: deps build
 
 # solve() of the Python module against the C++ calculation of the same cases.
 bench-python: deps build
-	PYTHONPATH=$(BUILD)/python /usr/bin/python3 python/benchmark.py --bench $(BUILD)/bin/rollcoater-bench
+	PYTHONPATH=$(BUILD)/python /usr/bin/python3 -P python/benchmark.py --bench $(BUILD)/bin/rollcoater-bench
 
 package:
 	$(call install_missing,$(RUN_PACKAGES) $(PACKAGE_PACKAGES))
