@@ -105,6 +105,11 @@ def _number(func, name, v):
 
 
 def _numbers_array(func, name, a, given):
+    if a.dtype.kind == "O" and a.ndim <= 1:  # numbers held as Python objects
+        try:
+            a = np.array([_number_of(func, name, x) for x in a.reshape(-1)], dtype=np.float64)
+        except TypeError:
+            raise _type_error(func, name, "a number or an array-like of numbers", given) from None
     if a.dtype.kind not in "biuf":
         raise _type_error(func, name, "a number or an array-like of numbers", given)
     if a.ndim > 1:

@@ -123,6 +123,7 @@ def test_no_arguments_is_the_default_case():
     (map(float, ["-1", "-2"]), [-1.0, -2.0]),
     (np.arange(-3, 0), [-3.0, -2.0, -1.0]),
     (True, [1.0]),
+    (np.array([-1, -2.5], dtype=object), [-1.0, -2.5]),
 ])
 def test_forms_of_values(values, expected):
     assert rollcoater.sweep(U2=values)["U2"].tolist() == expected
@@ -130,12 +131,15 @@ def test_forms_of_values(values, expected):
 
 def test_pandas_series_and_index():
     pd = pytest.importorskip("pandas")
-    for values in (pd.Series([-10.0, -12.0]), pd.Index([-10.0, -12.0]), pd.Series([-10, -12], index=[7, 3])):
+    for values in (pd.Series([-10.0, -12.0]), pd.Index([-10.0, -12.0]), pd.Series([-10, -12], index=[7, 3]),
+                   pd.Series([-10, -12.0], dtype=object)):
         t = rollcoater.sweep(U2=values)
         assert t["U2"].tolist() == [-10.0, -12.0]
         assert t["Hr"].tolist() == [rollcoater.solve(U2=-10.0).Hr, rollcoater.solve(U2=-12.0).Hr]
     with pytest.raises(TypeError, match=r"^sweep\(\) argument U2 must be a number or an array-like of numbers, not Series$"):
         rollcoater.sweep(U2=pd.Series(["a"]))
+    with pytest.raises(TypeError, match=r"not Series$"):
+        rollcoater.sweep(U2=pd.Series([-10.0, "a"]))
 
 
 def test_as_frame():
