@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/case_outcome.h"
 #include "model/calculation.h"
 #include "model/coater_case.h"
 #include "model/solution_grid.h"
@@ -32,6 +33,7 @@ struct TTargetRequest {
   double Lo = 0, Hi = 0;  // the bracket, in either order
   double RTol = TargetTolerance;  // found: |quantity - target| <= RTol |target|
   double XTol = 0;                // found besides: the bracket narrowed to XTol (input units) round a sign change
+  TInputRules Rules = TInputRules::Window;  // every run of the solve obeys them
 };
 
 enum class TTargetStatus {
@@ -67,8 +69,8 @@ struct TTargetResult {
 };
 
 // Solves on `g`; after Found, `g` holds the complete solution of the found run,
-// otherwise its content is unspecified. Every trial obeys the input rules of a
-// run (U2 < 0, U1 >= 0, X2 < 0, U1 > |U2|); breaking one is a failed run.
+// otherwise its content is unspecified. Every trial obeys the request's input
+// rules (CheckCase); breaking one is a failed run.
 TTargetResult SolveForTarget(const TTargetRequest& request, TSolutionGrid& g);
 
 // The quantity of a complete run on `g`.
@@ -84,7 +86,8 @@ std::string_view VariedInputName(TVariedInput v);
 std::optional<TTargetQuantity> ParseTargetQuantity(std::string_view name);
 std::optional<TVariedInput> ParseVariedInput(std::string_view name);
 
-// The varied input's field of a case.
+// The varied input's position in Inputs, and its field of a case.
+int VariedInputIndex(TVariedInput v);
 double& VariedField(TCoaterCase& c, TVariedInput v);
 
 }  // namespace rollcoater

@@ -21,12 +21,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/run_control.h"
+#include "app/case_outcome.h"
 #include "app/sweep.h"
 #include "app/sweep_plan.h"
 #include "app/target_solve.h"
 #include "model/calculation.h"
 #include "model/gap_summary.h"
+#include "model/inputs.h"
 #include "model/run_error.h"
 #include "report/results_file.h"
 #include "report/results_reader.h"
@@ -48,9 +49,10 @@ struct TErrorClasses {
 };
 TErrorClasses Errors;
 
-PyObject* NewErrorClass(py::module_& m, const char* name, const char* doc, py::tuple bases) {
+PyObject* NewErrorClass(py::module_& m, const char* name, const char* doc, py::tuple bases,
+                        py::dict attributes = py::dict()) {
   const std::string qualified = std::string("rollcoater.") + name;
-  PyObject* cls = PyErr_NewExceptionWithDoc(qualified.c_str(), doc, bases.ptr(), nullptr);
+  PyObject* cls = PyErr_NewExceptionWithDoc(qualified.c_str(), doc, bases.ptr(), attributes.ptr());
   if (!cls) throw py::error_already_set();
   m.add_object(name, py::handle(cls));  // the module keeps a reference for the life of the process
   return cls;
@@ -58,6 +60,36 @@ PyObject* NewErrorClass(py::module_& m, const char* name, const char* doc, py::t
 
 [[noreturn]] void Raise(PyObject* cls, std::string_view message) {
   PyErr_SetObject(cls, py::str(message.data(), message.size()).ptr());
+  throw py::error_already_set();
+}
+
+// The exception class of each outcome kind but Ok.
+PyObject* ErrorClass(TOutcomeKind kind) {
+  switch (kind) {
+    case TOutcomeKind::Ok: break;
+    case TOutcomeKind::Input: return Errors.Input;
+    case TOutcomeKind::SplitNotFound: return Errors.SplitNotFound;
+    case TOutcomeKind::RangeTooLong: return Errors.RangeTooLong;
+    case TOutcomeKind::FloatError: return Errors.Float;
+  }
+  return Errors.Calculation;
+}
+
+// Raises the outcome's class with its message; an InputError also names the
+// inputs of the broken rule and their values in `c`.
+[[noreturn]] void RaiseOutcome(const TCaseOutcome& o, const TCoaterCase& c) {
+  PyObject* const cls = ErrorClass(o.Kind);
+  const py::object error = py::handle(cls)(py::str(o.Message));
+  if (o.Kind == TOutcomeKind::Input) {
+    py::tuple names(o.Inputs.size()), values(o.Inputs.size());
+    for (std::size_t i = 0; i < o.Inputs.size(); ++i) {
+      names[i] = py::str(o.Inputs[i].data(), o.Inputs[i].size());
+      values[i] = py::float_(InputValue(c, InputIndex(o.Inputs[i])));
+    }
+    error.attr("inputs") = names;
+    error.attr("values") = values;
+  }
+  PyErr_SetObject(cls, error.ptr());
   throw py::error_already_set();
 }
 
@@ -158,18 +190,9 @@ py::array ProfileView(const py::object& self) {
                                           s.Profiles(), self));
 }
 
-TCoaterCase CaseOf(const std::array<double, 7>& inputs) {
-  TCoaterCase c;
-  double* const fields[] = {&c.R1, &c.R2, &c.U1, &c.U2, &c.H0, &c.X2, &c.Mu};
-  for (std::size_t i = 0; i < inputs.size(); ++i) *fields[i] = inputs[i];
-  return c;
-}
-
-std::array<double, 7> InputsOf(const TCoaterCase& c) { return {c.R1, c.R2, c.U1, c.U2, c.H0, c.X2, c.Mu}; }
-
 // The state pickle keeps: the inputs, the scalars and every array as bytes.
 py::tuple SolutionState(const TSolution& s) {
-  return py::make_tuple(1, InputsOf(s.Case), s.X1, s.H1, s.N, s.Qr, s.Hr, s.Trials, s.Runs,
+  return py::make_tuple(1, SweepInputsOf(s.Case), s.X1, s.H1, s.N, s.Qr, s.Hr, s.Trials, s.Runs,
                         py::bytes(s.Data(), s.DataBytes()));
 }
 
@@ -179,29 +202,22 @@ std::unique_ptr<TSolution> SolutionFromState(const py::tuple& t) {
   const std::string data = t[9].cast<std::string>();
   if (n < 0 || n > MaxGridIndex || data.size() != (static_cast<std::size_t>(n) + 1) * TSolution::PointValues * sizeof(double))
     throw py::value_error("not the state of a rollcoater.Solution");
-  return std::make_unique<TSolution>(CaseOf(t[1].cast<std::array<double, 7>>()), t[2].cast<double>(),
+  return std::make_unique<TSolution>(SweepCase(t[1].cast<TSweepInputs>()), t[2].cast<double>(),
                                      t[3].cast<double>(), n, t[5].cast<double>(), t[6].cast<double>(),
                                      t[7].cast<int>(), t[8].cast<int>(), data);
 }
 
-std::unique_ptr<TSolution> Solve(const std::array<double, 7>& inputs) {
-  const TCoaterCase c = CaseOf(inputs);
-  if (const std::string_view m = CheckInputs(c); !m.empty()) Raise(Errors.Input, m);
-
-  TCalcOutcome out;
+std::unique_ptr<TSolution> Solve(const TSweepInputs& inputs) {
+  const TCoaterCase c = SweepCase(inputs);
+  TCaseOutcome out;
   std::unique_ptr<TSolution> s;
   {
     py::gil_scoped_release free;
     TSolutionGrid& g = ThreadGrid();
-    out = Calculate(c, g);
-    if (out.Complete()) s = std::make_unique<TSolution>(c, g, out.Trials);
+    out = CheckAndCalculate(c, g, TInputRules::Physical);
+    if (out.Ok()) s = std::make_unique<TSolution>(c, g, out.Calc.Trials);
   }
-  switch (out.Status) {
-    case TCalcStatus::Complete: break;
-    case TCalcStatus::SplitNotFound: Raise(Errors.SplitNotFound, MsgSplitNotFound);
-    case TCalcStatus::RangeTooLong: Raise(Errors.RangeTooLong, MsgRangeTooLong);
-    case TCalcStatus::FloatError: Raise(Errors.Float, out.Description);
-  }
+  if (!out.Ok()) RaiseOutcome(out, c);
   return s;
 }
 
@@ -333,12 +349,12 @@ public:
 
 private:
   std::uint64_t rows_, added_ = 0;
-  std::array<py::array_t<double>, 7> inputs_;
+  std::array<py::array_t<double>, InputCount> inputs_;
   std::array<py::array_t<double>, 12> numbers_;  // X1 ... Tau2max, as in SweepColumns
   py::array_t<std::int64_t> trials_, n_;
   py::array_t<std::uint8_t> status_;
   py::array_t<std::uint32_t> message_;
-  std::array<double*, 7> inputsAt_{};
+  std::array<double*, InputCount> inputsAt_{};
   std::array<double*, 12> numbersAt_{};
   std::int64_t *trialsAt_ = nullptr, *nAt_ = nullptr;
   std::uint8_t* statusAt_ = nullptr;
@@ -353,8 +369,8 @@ private:
 // runs; it and Ctrl+C stop the run by raising.
 py::dict RunTable(const std::vector<py::array_t<double, py::array::c_style | py::array::forcecast>>& columns,
                   bool zipped, unsigned threads, const py::object& progress, const py::object& target) {
-  if (columns.size() != SweepNames.size()) throw py::value_error("run_table() needs one array per input");
-  std::array<std::vector<double>, 7> values;
+  if (columns.size() != static_cast<std::size_t>(InputCount)) throw py::value_error("run_table() needs one array per input");
+  std::array<std::vector<double>, InputCount> values;
   for (std::size_t i = 0; i < values.size(); ++i) values[i] = DoubleVector(columns[i]);
 
   TSweepPlan plan;
@@ -369,7 +385,7 @@ py::dict RunTable(const std::vector<py::array_t<double, py::array::c_style | py:
     if (rows == 0) rows = 1;
   } else {
     try {
-      for (std::size_t i = 0; i < values.size(); ++i) plan.Set(SweepNames[i], TSweepValues(values[i]));
+      for (std::size_t i = 0; i < values.size(); ++i) plan.Set(Inputs[i].Name, TSweepValues(values[i]));
     } catch (const TSweepUsageError& e) {
       throw py::value_error(e.what());
     }
@@ -378,6 +394,7 @@ py::dict RunTable(const std::vector<py::array_t<double, py::array::c_style | py:
 
   TSweepOptions options;
   options.Threads = threads;
+  options.Rules = TInputRules::Physical;  // each row as solve() would check it
   if (!target.is_none()) {
     const auto t = target.cast<py::tuple>();
     TSweepTarget st;
@@ -436,7 +453,7 @@ py::dict RunTable(const std::vector<py::array_t<double, py::array::c_style | py:
 // ---- solve_for() ----
 
 std::unique_ptr<TSolution> SolveFor(std::string_view quantity, double target, std::string_view vary, double lo,
-                                    double hi, const std::array<double, 7>& fixed, double rtol, double xtol) {
+                                    double hi, const TSweepInputs& fixed, double rtol, double xtol) {
   TTargetRequest rq;
   rq.Quantity = *ParseTargetQuantity(quantity);
   rq.Vary = *ParseVariedInput(vary);
@@ -445,9 +462,8 @@ std::unique_ptr<TSolution> SolveFor(std::string_view quantity, double target, st
   rq.Hi = hi;
   rq.RTol = rtol;
   rq.XTol = xtol;
-  TCoaterCase& c = rq.Fixed;
-  double* const fields[] = {&c.R1, &c.R2, &c.U1, &c.U2, &c.H0, &c.X2, &c.Mu};
-  for (std::size_t i = 0; i < fixed.size(); ++i) *fields[i] = fixed[i];
+  rq.Fixed = SweepCase(fixed);
+  rq.Rules = TInputRules::Physical;
 
   TTargetResult r;
   std::unique_ptr<TSolution> s;
@@ -492,9 +508,10 @@ py::dict ReadResults(const py::object& path) {
   }
 
   py::dict out;
-  const TCoaterCase& c = r.Inputs;
-  const double inputs[] = {c.R1, c.R2, c.U1, c.U2, c.H0, c.X2, c.Mu};
-  for (std::size_t i = 0; i < SweepNames.size(); ++i) out[py::str(SweepNames[i].data(), SweepNames[i].size())] = inputs[i];
+  for (int i = 0; i < RequiredInputCount; ++i) {
+    const std::string_view name = Inputs[static_cast<std::size_t>(i)].Name;
+    out[py::str(name.data(), name.size())] = InputValue(r.Inputs, i);
+  }
   out["decimal_mark"] = py::str(&r.Mark, 1);
   out["x"] = ToArray(r.X);
   out["P"] = ToArray(r.P);
@@ -520,10 +537,10 @@ PYBIND11_MODULE(_rollcoater, m) {
   m.doc() = "The calculation, the sweep engine and the results file of rollcoater (used by the package rollcoater).";
   m.attr("__version__") = ROLLCOATER_VERSION;
 
-  // The inputs: name and default, in the order of a case.
+  // The inputs: name, default and unit, in the order of a case.
   py::list inputs;
-  for (std::size_t i = 0; i < SweepNames.size(); ++i)
-    inputs.append(py::make_tuple(py::str(SweepNames[i].data(), SweepNames[i].size()), SweepDefaults[i]));
+  for (const TInputInfo& i : Inputs)
+    inputs.append(py::make_tuple(py::str(i.Name.data(), i.Name.size()), i.Default, py::str(i.Unit.data(), i.Unit.size())));
   m.attr("INPUTS") = py::tuple(inputs);
   py::list columns;
   for (const std::string_view c : SweepColumns) columns.append(py::str(c.data(), c.size()));
@@ -533,8 +550,11 @@ PYBIND11_MODULE(_rollcoater, m) {
 
   const py::tuple calcBases = py::make_tuple(py::handle(PyExc_RuntimeError));
   Errors.Input = NewErrorClass(m, "InputError",
-                               "The inputs break a rule of the program; the message is the program's own.",
-                               py::make_tuple(py::handle(PyExc_ValueError)));
+                               "The inputs break a rule of the program; the message is the program's own.\n"
+                               "Attributes: inputs (the names of the rule's inputs, such as (\"U1\", \"U2\"))\n"
+                               "and values (their values, in the same order).",
+                               py::make_tuple(py::handle(PyExc_ValueError)),
+                               py::dict("inputs"_a = py::tuple(), "values"_a = py::tuple()));
   Errors.Calculation = NewErrorClass(m, "CalculationError",
                                      "The calculation of a valid case did not come to a result.", calcBases);
   const py::tuple underCalc = py::make_tuple(py::handle(Errors.Calculation));

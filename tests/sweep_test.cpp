@@ -218,6 +218,25 @@ TEST(RunSweepCase, EachOutcomeWithItsMessage) {
   }
 }
 
+TEST(RunSweepCase, PhysicalRulesRefuseWhatTheWindowsRulesWouldCalculate) {
+  TSweepWorkspace w;
+  TSweepInputs in = SweepDefaults;
+  in[4] = -0.25;  // H0
+  EXPECT_EQ(RunSweepCase(in, w).Status, TSweepStatus::SplitNotFound);
+  const TSweepRow row = RunSweepCase(in, w, TInputRules::Physical);
+  EXPECT_EQ(row.Status, TSweepStatus::Input);
+  EXPECT_EQ(row.Message, "H0 must be positive");
+  EXPECT_EQ(row.Trials, 0);  // refused before any calculation
+
+  // The sweep passes its rules on to every case.
+  TSweepOptions options;
+  options.Rules = TInputRules::Physical;
+  std::vector<TSweepStatus> status;
+  RunSweep(2, [&](std::uint64_t i) { return i == 0 ? SweepDefaults : in; },
+           [&](const TSweepRow& r) { status.push_back(r.Status); }, options);
+  EXPECT_EQ(status, (std::vector<TSweepStatus>{TSweepStatus::Ok, TSweepStatus::Input}));
+}
+
 TEST(RunSweepCase, AReusedWorkspaceGivesWhatAFreshOneGives) {
   // A worker runs many cases on one grid; what an earlier case left in it must
   // not show in a later row.
@@ -267,7 +286,7 @@ TEST(RunSweepCase, CompleteRowsEqualTheCommandLineRun) {
   TQuiet ui;
   for (const TFieldTexts& texts : cases) {
     TSweepPlan plan;
-    for (std::size_t i = 0; i < texts.size(); ++i) plan.SetFromArgument(std::string(SweepNames[i]) + "=" + texts[i]);
+    for (std::size_t i = 0; i < texts.size(); ++i) plan.SetFromArgument(std::string(Inputs[i].Name) + "=" + texts[i]);
     const TSweepRow row = RunSweepCase(plan.Case(0), w);
     RunCase(texts, file, ui);
     const TSolutionGrid& g = CurrentGrid();

@@ -48,9 +48,9 @@ def __dir__():
 
 
 # The inputs of a case, in order, with the program's default case.
-_INPUTS = tuple(name for name, _ in _rollcoater.INPUTS)
-_DEFAULTS = dict(_rollcoater.INPUTS)
-_UNITS = {"R1": "cm", "R2": "cm", "U1": "cm/s", "U2": "cm/s", "H0": "cm", "X2": "cm", "Mu": "Pa.s"}
+_INPUTS = tuple(name for name, _, _ in _rollcoater.INPUTS)
+_DEFAULTS = {name: default for name, default, _ in _rollcoater.INPUTS}
+_UNITS = {name: unit for name, _, unit in _rollcoater.INPUTS}
 _QUANTITIES = ("Hr", "Qr", "H1", "X1", "Pmax", "F")
 _VARIED = ("U2", "X2", "U1", "H0")
 
@@ -322,7 +322,9 @@ def _target_arguments(func, quantity, target, vary, bracket):
         raise ValueError(f"{func}() argument bracket must hold two numbers, {more}")
     lo, hi = (_number(func, "bracket", e) for e in ends)
     if not (math.isfinite(lo) and math.isfinite(hi)):
-        raise InputError(f"{func}() argument bracket must have finite ends, not ({lo!r}, {hi!r})")
+        error = InputError(f"{func}() argument bracket must have finite ends, not ({lo!r}, {hi!r})")
+        error.inputs, error.values = (vary,), (lo if not math.isfinite(lo) else hi,)
+        raise error
     return quantity, target, vary, lo, hi
 
 

@@ -18,11 +18,13 @@ STATUS = {
 }
 
 # Measured operating points: complete cases and every kind of failure, in no grid.
+# The last two break the physical rules that rollcoater-cli does not have.
 POINTS = dict(
-    U2=[-10.0, 0.0, -20.0, -12.5, -50.0, -10.0, -10.0],
-    X2=[-4.0, -4.0, -6.0, -2.5, -4.0, -0.001, -65.0],
-    R1=[10.0, 10.0, 10.0, 12.0, 10.0, 10.0, 100.0],
-    R2=[5.0, 5.0, 5.0, 5.0, 5.0, 5.0, 100.0],
+    U2=[-10.0, 0.0, -20.0, -12.5, -50.0, -10.0, -10.0, -10.0, -10.0],
+    X2=[-4.0, -4.0, -6.0, -2.5, -4.0, -0.001, -65.0, -4.0, -4.0],
+    R1=[10.0, 10.0, 10.0, 12.0, 10.0, 10.0, 100.0, -10.0, 10.0],
+    R2=[5.0, 5.0, 5.0, 5.0, 5.0, 5.0, 100.0, 5.0, 5.0],
+    H0=[0.25, 0.25, 0.25, 0.25, 0.25, 0.25, 0.25, 0.25, -0.25],
     Mu=0.2,
 )
 
@@ -44,11 +46,12 @@ def test_each_row_is_what_solve_gives(threads):
     t = rollcoater.solve_many(threads=threads, **POINTS)
     assert list(t) == list(rollcoater.sweep())
     seen = set()
-    for i in range(7):
+    for i in range(9):
         case = {n: float(v[i]) if isinstance(v, list) else float(v) for n, v in POINTS.items()}
         assert [t[n][i] for n in case] == list(case.values())
         seen.add(check_row(t, i, case))
     assert seen == {"ok", "input", "float-error", "split-not-found", "range-too-long"}
+    assert t["message"][7:].tolist() == ["R1 must be positive", "H0 must be positive"]
 
 
 def test_broadcast_lengths_and_forms():
