@@ -268,8 +268,11 @@ _SOLVE_SIGNATURE = inspect.Signature(
 
 
 def solve(*args, **kwargs):
-    bound = _SOLVE_SIGNATURE.bind(*args, **kwargs)
-    given = bound.arguments
+    # Keywords alone are the common call; the signature binds everything else
+    # (and words Python's own errors).
+    given = kwargs
+    if args or not kwargs.keys() <= _DEFAULTS.keys():
+        given = _SOLVE_SIGNATURE.bind(*args, **kwargs).arguments
     return _rollcoater.solve([_number("solve", n, given[n]) if n in given else _DEFAULTS[n] for n in _INPUTS])
 
 
