@@ -38,7 +38,7 @@ __all__ = [
     "CalculationError", "FloatError", "InputError", "RangeTooLong", "ResultsFileError", "Solution",
     "SplitNotFound", "read_results", "solve", "solve_for", "solve_many", "sweep",
     "Number", "Values", "TargetQuantity", "VariedInput", "FloatArray", "IntArray", "TextArray", "ObjectArray",
-    "Progress", "SweepTable", "ResultsFile",
+    "Progress", "SweepTable", "ResultsFile", "ROW_BYTES",
 ]
 
 

@@ -13,6 +13,8 @@ import numpy as np
 import numpy.typing as npt
 
 __version__: str
+ROW_BYTES: int
+"""Bytes a row of a sweep()'s or solve_many()'s table is counted at against max_bytes."""
 
 Number = Union[float, int]
 Values = Union[Number, Iterable[Number], npt.ArrayLike]
