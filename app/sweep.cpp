@@ -130,8 +130,8 @@ class TSweepRunner {
 public:
   TSweepRunner(const TSweepPlan& plan, const TSweepOptions& options)
       : plan_(plan), target_(options.Target), stop_(options.Stop ? *options.Stop : neverStop_), total_(plan.CaseCount()) {
-    // No more workers than cases: each one costs a grid.
-    threads_ = static_cast<unsigned>(std::min<std::uint64_t>(SweepThreads(options.Threads), total_));
+    // No more workers than cases (one for none): each one costs a grid.
+    threads_ = static_cast<unsigned>(std::min<std::uint64_t>(SweepThreads(options.Threads), std::max<std::uint64_t>(total_, 1)));
     const std::uint64_t perWorker = total_ / (std::uint64_t{threads_} * 32);
     chunkSize_ = std::clamp<std::uint64_t>(perWorker, 1, 64);
     chunks_ = (total_ + chunkSize_ - 1) / chunkSize_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -23,7 +24,7 @@ namespace {
 
 constexpr std::string_view Usage =
     "usage: rollcoater-sweep [NAME=VALUES ...] [--target QTY=VALUE --vary NAME=LO:HI]\n"
-    "                        [-o FILE] [-j N] [--quiet]\n"
+    "                        [--part K/M] [--no-header] [-o FILE] [-j N] [--quiet]\n"
     "\n"
     "Runs every combination of the given input values as rollcoater-cli runs one\n"
     "case (without a results file) and writes one CSV row per case.\n"
@@ -31,6 +32,10 @@ constexpr std::string_view Usage =
     "            (10.0, 5.0, 50.0, -10.0, 0.25, -4.0, 0.05)\n"
     "  VALUES    V  or  V1,V2,...  or  START:STOP:STEP  or  START:STOP/COUNT\n"
     "            (numbers always with \".\" as the decimal mark)\n"
+    "  --part K/M  only the K-th of M contiguous parts of the cases (1 <= K <= M;\n"
+    "            their sizes differ by one at most, a part may be empty)\n"
+    "  --no-header  no header line: part 1 with it, then parts 2..M without,\n"
+    "            joined in order, are the whole sweep's output byte for byte\n"
     "  -o FILE   write the CSV to FILE instead of standard output\n"
     "  -j N      worker threads (default: one per hardware thread)\n"
     "  --quiet   no progress line on the terminal\n"
@@ -207,19 +212,28 @@ void WriteError(std::string_view text) {
 TSweepArguments ParseSweepArguments(const std::vector<std::string>& args) {
   TSweepArguments a;
   bool outputGiven = false, threadsGiven = false;
-  std::optional<std::string> target, vary;
+  std::optional<std::string> target, vary, part;
   std::vector<std::string_view> names;  // of the NAME=VALUES arguments
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
+    // The next argument, unless there is none or it is an option itself
+    // ("-x", "--x"; a lone "-" or a negative number is a value).
+    auto next = [&](std::string_view option) -> std::string {
+      const bool optionNext = i + 1 < args.size() && args[i + 1].size() > 1 && args[i + 1][0] == '-' &&
+                               (args[i + 1][1] == '-' || std::isalpha(static_cast<unsigned char>(args[i + 1][1])));
+      if (i + 1 >= args.size() || optionNext) throw TSweepUsageError(std::string(option) + " needs a value");
+      return args[++i];
+    };
     auto value = [&](std::string_view option) -> std::string {
       if (arg.size() > option.size()) return std::string(arg.substr(option.size()));  // -jN, -oFILE
-      if (i + 1 >= args.size()) throw TSweepUsageError(std::string(option) + " needs a value");
-      return args[++i];
+      return next(option);
     };
     if (arg == "--help") {
       a.Help = true;
     } else if (arg == "--quiet") {
       a.Quiet = true;
+    } else if (arg == "--no-header") {
+      a.NoHeader = true;
     } else if (arg.starts_with("-o")) {
       if (outputGiven) throw TSweepUsageError("-o given twice");
       outputGiven = true;
@@ -229,11 +243,10 @@ TSweepArguments ParseSweepArguments(const std::vector<std::string>& args) {
       if (threadsGiven) throw TSweepUsageError("-j given twice");
       threadsGiven = true;
       a.Threads = ThreadCount(value("-j"));
-    } else if (arg == "--target" || arg == "--vary") {
-      std::optional<std::string>& slot = arg == "--target" ? target : vary;
+    } else if (arg == "--target" || arg == "--vary" || arg == "--part") {
+      std::optional<std::string>& slot = arg == "--target" ? target : arg == "--vary" ? vary : part;
       if (slot) throw TSweepUsageError(std::string(arg) + " given twice");
-      if (i + 1 >= args.size()) throw TSweepUsageError(std::string(arg) + " needs a value");
-      slot = args[++i];
+      slot = next(arg);
     } else if (arg.find('=') != std::string_view::npos) {
       a.Plan.SetFromArgument(arg);
       names.push_back(arg.substr(0, arg.find('=')));
@@ -251,6 +264,13 @@ TSweepArguments ParseSweepArguments(const std::vector<std::string>& args) {
     if (std::find(names.begin(), names.end(), varied) != names.end())
       throw TSweepUsageError(std::string(varied) + " is varied by --vary; it cannot take values of its own");
     a.Target = t;
+  }
+  if (part) {
+    try {
+      a.Plan.SelectPart(ParseSweepPart(*part));
+    } catch (const TSweepUsageError& e) {
+      throw TSweepUsageError(std::string("--part ") + e.what());
+    }
   }
   return a;
 }
@@ -294,7 +314,7 @@ int SweepMain(int argc, const char* const* argv) {
   TProgressLine progress(!a.Quiet && ::isatty(STDERR_FILENO) == 1, a.Plan.CaseCount());
   try {
     TCsvOutput out(a.Output);
-    out.Buffer() = SweepCsvHeader();
+    if (!a.NoHeader) out.Buffer() = SweepCsvHeader();
     TSweepOptions options;
     options.Threads = a.Threads;
     options.Stop = &Interrupted;

@@ -7,7 +7,7 @@ Units: cm, cm/s, Pa, Pa.s.
 """
 
 from os import PathLike
-from typing import Iterable, Literal, Optional, Sequence, TypedDict, Union
+from typing import Iterable, Literal, Optional, Sequence, Tuple, TypedDict, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -186,6 +186,7 @@ SweepTable = TypedDict(
 
 def sweep(
     threads: Optional[int] = None,
+    part: Optional[Tuple[int, int]] = None,
     *,
     R1: Values = ...,
     R2: Values = ...,
@@ -201,6 +202,7 @@ def sweep(
     on `threads` worker threads (None: one per hardware thread), GIL released.
     status is "ok", "input", "split-not-found", "range-too-long" or "float-error",
     message the program's message; a failed case has N == -1 and NaN numbers.
+    part=(K, M): only the K-th of M contiguous parts of the cases (as rollcoater-sweep --part K/M).
     """
 
 class ResultsFile(TypedDict):

@@ -297,7 +297,20 @@ py::array TextArray(const py::list& texts) {
   return py::module_::import("numpy").attr("array")(texts, "dtype"_a = "str");
 }
 
-py::dict Sweep(const py::object& threads, const py::kwargs& inputs) {
+// part=(K, M): whole numbers with 1 <= K <= M.
+TSweepPart PartArgument(const py::object& part) {
+  const char* const wanted = "sweep() argument part must be None or a pair (K, M) of ints with 1 <= K <= M";
+  if (!py::isinstance<py::tuple>(part) && !py::isinstance<py::list>(part)) throw py::type_error(wanted);
+  const auto items = py::reinterpret_borrow<py::sequence>(part);
+  if (items.size() != 2 || !PyIndex_Check(items[0].ptr()) || !PyIndex_Check(items[1].ptr()))
+    throw py::type_error(wanted);
+  const py::int_ k(items[0]), m(items[1]);
+  if (k < py::int_(1) || m < k || m > py::int_(std::numeric_limits<std::uint64_t>::max()))
+    throw py::value_error(wanted);
+  return {k.cast<std::uint64_t>(), m.cast<std::uint64_t>()};
+}
+
+py::dict Sweep(const py::object& threads, const py::object& part, const py::kwargs& inputs) {
   TSweepPlan plan;
   for (const auto& [key, value] : inputs) {
     const std::string name = py::str(key);
@@ -310,6 +323,7 @@ py::dict Sweep(const py::object& threads, const py::kwargs& inputs) {
       throw py::value_error(e.what());
     }
   }
+  if (!part.is_none()) plan.SelectPart(PartArgument(part));
   TSweepOptions options;
   options.Threads = ThreadsArgument(threads);
 
@@ -611,8 +625,9 @@ PYBIND11_MODULE(rollcoater, m) {
         "input given as a keyword, an unknown keyword, or a target, bracket or input\n"
         "that is not a number. The GIL is released while it runs.");
 
-  m.def("sweep", &Sweep, "threads"_a = py::none(),
-        "sweep(threads: int | None = None, *, R1=..., R2=..., U1=..., U2=..., H0=..., X2=..., Mu=...) -> dict\n"
+  m.def("sweep", &Sweep, "threads"_a = py::none(), "part"_a = py::none(),
+        "sweep(threads: int | None = None, part: tuple[int, int] | None = None, *, R1=..., R2=..., U1=..., U2=...,\n"
+        "      H0=..., X2=..., Mu=...) -> dict\n"
         "\n"
         "Runs every combination of the given values, each case as solve() and\n"
         "rollcoater-cli run it, on `threads` worker threads (None: one per hardware\n"
@@ -625,7 +640,11 @@ PYBIND11_MODULE(rollcoater, m) {
         "rollcoater-sweep's CSV: R1 ... Mu, status (\"ok\", \"input\", \"split-not-found\",\n"
         "\"range-too-long\", \"float-error\"), message (the program's message, \"\" when\n"
         "ok), trials (also the marches of a failed search), N (-1 when not ok), X1, H1, Qr, Hr, Q, Pmax, xPmax, Pmin, xPmin,\n"
-        "F, Tau1max, Tau2max (NaN when not ok). A failed case does not raise.");
+        "F, Tau1max, Tau2max (NaN when not ok). A failed case does not raise.\n"
+        "\n"
+        "part=(K, M) runs only the K-th of M contiguous parts of the cases (sizes\n"
+        "differing by one at most; a part may be empty), as rollcoater-sweep --part\n"
+        "K/M does: the parts' rows joined in order are the whole sweep's rows.");
 
   sweepOptions.enable_function_signatures();
   m.def("read_results", &ReadResults, "path"_a,
