@@ -262,6 +262,25 @@ TEST(RunSweepCase, EachOutcomeWithItsMessage) {
   }
 }
 
+TEST(RunSweepCase, PhysicalRulesRefuseWhatTheWindowsRulesWouldCalculate) {
+  TSweepWorkspace w;
+  TSweepInputs in = SweepDefaults;
+  in[4] = -0.25;  // H0
+  EXPECT_EQ(RunSweepCase(in, w).Status, TSweepStatus::SplitNotFound);
+  const TSweepRow row = RunSweepCase(in, w, TInputRules::Physical);
+  EXPECT_EQ(row.Status, TSweepStatus::Input);
+  EXPECT_EQ(row.Message, "H0 must be positive");
+  EXPECT_EQ(row.Trials, 0);  // refused before any calculation
+
+  // The sweep passes its rules on to every case.
+  TSweepOptions options;
+  options.Rules = TInputRules::Physical;
+  std::vector<TSweepStatus> status;
+  RunSweep(2, [&](std::uint64_t i) { return i == 0 ? SweepDefaults : in; },
+           [&](const TSweepRow& r) { status.push_back(r.Status); }, options);
+  EXPECT_EQ(status, (std::vector<TSweepStatus>{TSweepStatus::Ok, TSweepStatus::Input}));
+}
+
 TEST(RunSweepCase, AReusedWorkspaceGivesWhatAFreshOneGives) {
   // A worker runs many cases on one grid; what an earlier case left in it must
   // not show in a later row.
@@ -362,6 +381,24 @@ TEST(RunSweep, RowsComeInCaseOrderWhateverTheThreads) {
     joined += SweepText(part, 2);
   }
   EXPECT_EQ(joined, sequential);
+}
+
+TEST(RunSweep, CasesGivenOneByOneComeInTheirOrder) {
+  // The mixed plan's cases backwards, as a list: each row is its case's row.
+  const TSweepPlan plan = MixedPlan();
+  const std::uint64_t n = plan.CaseCount();
+  std::string expected;
+  TSweepWorkspace w;
+  for (std::uint64_t i = n; i-- > 0;) AppendCsvRow(expected, RunSweepCase(plan.Case(i), w));
+  for (unsigned threads : {1u, 3u}) {
+    std::string text;
+    TSweepOptions options;
+    options.Threads = threads;
+    const auto caseAt = [&](std::uint64_t i) { return plan.Case(n - 1 - i); };
+    EXPECT_EQ(RunSweep(n, caseAt, [&](const TSweepRow& row) { AppendCsvRow(text, row); }, options), n);
+    EXPECT_EQ(text, expected) << threads;
+  }
+  EXPECT_EQ(RunSweep(0, [](std::uint64_t) { return SweepDefaults; }, [](const TSweepRow&) { FAIL(); }), 0u);
 }
 
 TEST(RunSweep, StopsAtTheFlagWithOnlyWholeRowsDelivered) {
