@@ -28,12 +28,14 @@ void RunSweepCase(const TSweepInputs& inputs, TSweepWorkspace& w, TSweepRow& row
   row.X1 = row.H1 = row.Qr = row.Hr = 0;
   row.Summary = {};
 
-  const TCaseOutcome outcome = CheckAndCalculate(c, *w.Grid, rules);
+  // A case that breaks an input rule needs no grid: a worker gets its grid with its first calculation.
+  TCaseOutcome outcome = CheckCase(c, rules);
+  if (outcome.Ok()) outcome = CalculationOutcome(Calculate(c, w.Grid()));
   row.Status = static_cast<TSweepStatus>(outcome.Kind);
   row.Message = outcome.Message;
   row.Trials = outcome.Calc.Trials;
   if (!outcome.Ok()) return;
-  const TSolutionGrid& g = *w.Grid;
+  const TSolutionGrid& g = w.Grid();
   row.N = g.N;
   row.X1 = g.X1;
   row.H1 = g.H1;
@@ -58,7 +60,7 @@ void RunSweepTargetCase(const TSweepInputs& inputs, const TSweepTarget& target, 
   rq.Vary = target.Vary;
   rq.Lo = target.Lo;
   rq.Hi = target.Hi;
-  const TTargetResult r = SolveForTarget(rq, *w.Grid);
+  const TTargetResult r = SolveForTarget(rq, w.Grid());
   TSweepInputs found = inputs;
   if (r.Found()) {
     found[VariedInputIndex(target.Vary)] = r.At.Input;
@@ -76,6 +78,11 @@ unsigned SweepThreads(unsigned threads) {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
+unsigned SweepWorkers(unsigned threads, std::uint64_t cases) {
+  const std::uint64_t needed = (cases + SweepCasesPerWorker - 1) / SweepCasesPerWorker;
+  return static_cast<unsigned>(std::max<std::uint64_t>(1, std::min<std::uint64_t>(SweepThreads(threads), needed)));
+}
+
 namespace {
 
 using TRows = std::vector<TSweepRow>;
@@ -89,8 +96,7 @@ class TSweepRunner {
 public:
   TSweepRunner(std::uint64_t count, const TSweepCaseAt& caseAt, const TSweepOptions& options)
       : caseAt_(caseAt), target_(options.Target), rules_(options.Rules), stop_(options.Stop ? *options.Stop : neverStop_), total_(count) {
-    // No more workers than cases: each one costs a grid.
-    threads_ = static_cast<unsigned>(std::min<std::uint64_t>(SweepThreads(options.Threads), total_));
+    threads_ = SweepWorkers(options.Threads, total_);
     const std::uint64_t perWorker = total_ / (std::uint64_t{threads_} * 32);
     chunkSize_ = std::clamp<std::uint64_t>(perWorker, 1, 64);
     chunks_ = (total_ + chunkSize_ - 1) / chunkSize_;
@@ -142,7 +148,7 @@ private:
 
   void Work() {
     try {
-      TSweepWorkspace w;  // allocated by this thread, for this thread
+      TSweepWorkspace w;  // its grid allocated by this thread, for this thread
       TRows rows;
       for (;;) {
         std::uint64_t chunk = 0;

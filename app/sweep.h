@@ -61,7 +61,15 @@ struct TSweepRow {
 // What one worker owns: its case record and its grid, allocated once.
 struct TSweepWorkspace {
   TCoaterCase Case;
-  std::unique_ptr<TSolutionGrid> Grid = std::make_unique<TSolutionGrid>();
+  // The grid (1.2 MB, zero-filled), allocated when a case first needs one.
+  TSolutionGrid& Grid() {
+    if (!grid_) grid_ = std::make_unique<TSolutionGrid>();
+    return *grid_;
+  }
+  bool HasGrid() const { return grid_ != nullptr; }
+
+private:
+  std::unique_ptr<TSolutionGrid> grid_;
 };
 
 // Checks (against `rules`) and calculates one case into `row` (whose text
@@ -114,7 +122,14 @@ using TSweepCaseAt = std::function<TSweepInputs(std::uint64_t)>;
 std::uint64_t RunSweep(std::uint64_t count, const TSweepCaseAt& caseAt, const TSweepSink& sink,
                        const TSweepOptions& options = {});
 
-// The number of workers RunSweep uses for `threads`.
+// `threads`, or one per hardware thread for 0.
 unsigned SweepThreads(unsigned threads);
+
+// Each worker costs a grid: RunSweep starts one per this many cases at most.
+inline constexpr std::uint64_t SweepCasesPerWorker = 64;
+
+// The number of workers RunSweep starts for `threads` and `cases`:
+// min(SweepThreads(threads), ceil(cases / SweepCasesPerWorker)), at least 1.
+unsigned SweepWorkers(unsigned threads, std::uint64_t cases);
 
 }  // namespace rollcoater

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -37,7 +36,7 @@ constexpr std::string_view UsageOptions =
     "            their sizes differ by one at most, a part may be empty)\n"
     "  --no-header  no header line: part 1 with it, then parts 2..M without,\n"
     "            joined in order, are the whole sweep's output byte for byte\n"
-    "  -o FILE   write the CSV to FILE instead of standard output\n"
+    "  -o FILE   write the CSV to FILE; without -o or with \"-\", to standard output\n"
     "  -j N      worker threads (default: one per hardware thread)\n"
     "  --quiet   no progress line on the terminal\n"
     "  --version the program's version\n"
@@ -200,6 +199,12 @@ void ReadVary(std::string_view text, TSweepTarget& t) {
   t.Hi = TargetNumber("--vary", text.substr(colon + 1));
 }
 
+// "-o", "--vary": never the value of another option. "-" and "-3" are values.
+bool IsOption(std::string_view text) {
+  return text.size() > 1 && text[0] == '-' && (text[1] == '-' || (text[1] >= 'a' && text[1] <= 'z') ||
+                                               (text[1] >= 'A' && text[1] <= 'Z'));
+}
+
 void WriteError(std::string_view text) {
   try {
     WriteAll(StandardError, text, "standard error");
@@ -217,17 +222,12 @@ TSweepArguments ParseSweepArguments(const std::vector<std::string>& args) {
   std::vector<std::string_view> names;  // of the NAME=VALUES arguments
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
-    // The next argument, unless there is none or it is an option itself
-    // ("-x", "--x"; a lone "-" or a negative number is a value).
-    auto next = [&](std::string_view option) -> std::string {
-      const bool optionNext = i + 1 < args.size() && args[i + 1].size() > 1 && args[i + 1][0] == '-' &&
-                               (args[i + 1][1] == '-' || std::isalpha(static_cast<unsigned char>(args[i + 1][1])));
-      if (i + 1 >= args.size() || optionNext) throw TSweepUsageError(std::string(option) + " needs a value");
-      return args[++i];
-    };
     auto value = [&](std::string_view option) -> std::string {
       if (arg.size() > option.size()) return std::string(arg.substr(option.size()));  // -jN, -oFILE
-      return next(option);
+      if (i + 1 >= args.size()) throw TSweepUsageError(std::string(option) + " needs a value");
+      if (IsOption(args[i + 1]))
+        throw TSweepUsageError(std::string(option) + " needs a value, not the option '" + args[i + 1] + "'");
+      return args[++i];
     };
     if (arg == "--help") {
       a.Help = true;
@@ -240,6 +240,7 @@ TSweepArguments ParseSweepArguments(const std::vector<std::string>& args) {
       outputGiven = true;
       a.Output = value("-o");
       if (a.Output.empty()) throw TSweepUsageError("-o needs a file name");
+      if (a.Output == "-") a.Output.clear();  // standard output, as rollcoater-cli takes "-"
     } else if (arg.starts_with("-j")) {
       if (threadsGiven) throw TSweepUsageError("-j given twice");
       threadsGiven = true;
@@ -247,7 +248,7 @@ TSweepArguments ParseSweepArguments(const std::vector<std::string>& args) {
     } else if (arg == "--target" || arg == "--vary" || arg == "--part") {
       std::optional<std::string>& slot = arg == "--target" ? target : arg == "--vary" ? vary : part;
       if (slot) throw TSweepUsageError(std::string(arg) + " given twice");
-      slot = next(arg);
+      slot = value(arg);
     } else if (arg.find('=') != std::string_view::npos) {
       a.Plan.SetFromArgument(arg);
       names.push_back(arg.substr(0, arg.find('=')));

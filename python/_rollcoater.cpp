@@ -483,25 +483,26 @@ std::unique_ptr<TSolution> SolveFor(std::string_view quantity, double target, st
 // ---- read_results() ----
 
 py::dict ReadResults(const py::object& path) {
-  const py::object fileName = py::module_::import("os").attr("fspath")(path);
-  py::object f = py::module_::import("builtins").attr("open")(path, "rb");
-  py::object bytes;
-  try {
-    bytes = f.attr("read")();
-  } catch (...) {
-    f.attr("close")();
-    throw;
-  }
-  f.attr("close")();
-  char* data = nullptr;
-  Py_ssize_t size = 0;
-  if (PyBytes_AsStringAndSize(bytes.ptr(), &data, &size) != 0) throw py::error_already_set();
-
+  const py::object os = py::module_::import("os");
+  const py::object fileName = os.attr("fspath")(path);
+  const std::string file = py::bytes(os.attr("fsencode")(path));
   TResultsData r;
   try {
     py::gil_scoped_release free;
-    r = ParseResults(std::string_view(data, static_cast<std::size_t>(size)));
+    std::string bytes;
+    try {
+      bytes = ReadResultsBytes(file);  // the reader's limits: a regular file of at most 16 MiB
+    } catch (const TResultsReadError& e) {
+      if (e.Errno() != 0) throw;
+      throw TResultsReadError("", 0, e.Expected(), e.Found());
+    }
+    r = ParseResults(bytes);
   } catch (const TResultsReadError& e) {
+    if (e.Errno() != 0) {
+      errno = e.Errno();
+      PyErr_SetFromErrnoWithFilenameObject(PyExc_OSError, fileName.ptr());
+      throw py::error_already_set();
+    }
     const py::object error = py::handle(Errors.ResultsFile)(py::str(fileName) + py::str(": ") + py::str(e.what()));
     error.attr("filename") = fileName;
     error.attr("line") = e.Line();

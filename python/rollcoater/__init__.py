@@ -575,7 +575,8 @@ def read_results(path):
     the velocities at y = H * j / 20 for j = 0, 2, ..., 20), the inlet profile
     inlet_j, inlet_y, inlet_U (21 each), and Qr and Hr. The numbers are those the
     file shows, rounded as it shows them. Raises OSError when the file cannot be
-    read and ResultsFileError when it is not a complete results file."""
+    read and ResultsFileError when it is not a complete results file (also when it
+    is not a regular file or larger than 16 MiB)."""
     return _rollcoater.read_results(path)
 
 
