@@ -24,13 +24,15 @@
 #include "viewer/case_panel.h"
 #include "viewer/key_figures.h"
 #include "viewer/results_page.h"
+#include "viewer/sweep_charts.h"
 
 namespace rollcoater {
 namespace {
 
 const QString GeometryKey = QStringLiteral("window/geometry");
 const QString FolderKey = QStringLiteral("files/lastFolder");
-const QString ResultsFilter = QObject::tr("Results files (*.txt);;All files (*)");
+const QString ResultsFilter =
+    QObject::tr("Results files and sweep tables (*.txt *.csv);;Results files (*.txt);;Sweep and tolerance tables (*.csv);;All files (*)");
 
 // The cases' colours: dark, apart from the files' brighter ones.
 const std::array<QColor, 4> CaseColours = {QColor(20, 20, 20), QColor(0, 120, 120), QColor(120, 0, 120),
@@ -121,7 +123,7 @@ void TViewWindow::OpenFiles(const QStringList& paths, bool quiet) {
   QStringList refused;
   for (const QString& p : paths) {
     QString error;
-    if (!set_.Open(p, &error)) refused << error;
+    if (IsSweepCsvName(p) ? !OpenSweepChart(p, this, &error) : !set_.Open(p, &error)) refused << error;
   }
   if (refused.isEmpty()) return;
   if (quiet) statusBar()->showMessage(refused.join(QStringLiteral("; ")), 10000);

@@ -1,0 +1,306 @@
+#include "viewer/sweep_table.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+#include "report/posix_file.h"
+
+namespace rollcoater {
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr std::size_t StatusColumn = InputCount;
+constexpr std::size_t MessageColumn = InputCount + 1;
+constexpr std::size_t FirstResultColumn = InputCount + 2;
+
+std::size_t ColumnIndex(std::string_view name) {
+  const auto it = std::find(SweepColumns.begin(), SweepColumns.end(), name);
+  if (it == SweepColumns.end()) throw std::out_of_range("no sweep column " + std::string(name));
+  return static_cast<std::size_t>(it - SweepColumns.begin());
+}
+
+std::string Where(std::size_t line, std::size_t column) {
+  std::string s = "line " + std::to_string(line);
+  if (column > 0) {
+    s += ", column " + std::to_string(column);
+    if (column <= SweepColumns.size()) s += " (" + std::string(SweepColumns[column - 1]) + ")";
+  }
+  return s;
+}
+
+// Splits one record at `pos` into `fields` (views into `text`, or into
+// `unquoted` for a quoted field); moves `pos` past its line end and counts the
+// lines a quoted field spans.
+void ReadRecord(std::string_view text, std::size_t& pos, std::size_t& line, std::vector<std::string_view>& fields,
+                std::vector<std::string>& unquoted) {
+  fields.clear();
+  std::size_t quoted = 0;
+  const std::size_t first = line;
+  for (;;) {
+    if (pos < text.size() && text[pos] == '"') {
+      if (unquoted.size() <= quoted) unquoted.emplace_back();
+      std::string& field = unquoted[quoted++];
+      field.clear();
+      ++pos;
+      for (;;) {
+        const std::size_t q = text.find('"', pos);
+        if (q == std::string_view::npos) throw TSweepCsvError(first, fields.size() + 1, "a quoted field that does not end");
+        const std::string_view part = text.substr(pos, q - pos);
+        line += static_cast<std::size_t>(std::count(part.begin(), part.end(), '\n'));
+        field += part;
+        pos = q + 1;
+        if (pos < text.size() && text[pos] == '"') {
+          field += '"';
+          ++pos;
+        } else {
+          break;
+        }
+      }
+      if (pos < text.size() && text[pos] != ',' && text[pos] != '\n' && text[pos] != '\r')
+        throw TSweepCsvError(line, fields.size() + 1, "text after a quoted field's closing quote");
+      fields.push_back(field);
+    } else {
+      const std::size_t e = std::min(text.find_first_of(",\n\r", pos), text.size());
+      const std::string_view field = text.substr(pos, e - pos);
+      if (field.find('"') != std::string_view::npos)
+        throw TSweepCsvError(line, fields.size() + 1, "a quote inside an unquoted field");
+      fields.push_back(field);
+      pos = e;
+    }
+    if (pos < text.size() && text[pos] == ',') {
+      ++pos;
+      continue;
+    }
+    if (pos < text.size() && text[pos] == '\r') {
+      if (pos + 1 < text.size() && text[pos + 1] == '\n') ++pos;
+      else throw TSweepCsvError(line, fields.size(), "a carriage return that does not end a line");
+    }
+    if (pos < text.size()) ++pos;  // the LF
+    ++line;
+    return;
+  }
+}
+
+// A finite number as the sweep and Python write it; exactly the double it came from.
+std::optional<double> ReadNumber(std::string_view s) {
+  double v = 0;
+  const auto [end, err] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (err != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::string Quoted(std::string_view s) {
+  constexpr std::size_t Shown = 40;
+  return "\"" + std::string(s.substr(0, Shown)) + (s.size() > Shown ? "...\"" : "\"");
+}
+
+}  // namespace
+
+TSweepCsvError::TSweepCsvError(std::size_t line, std::size_t column, const std::string& what)
+    : TRunError(line == 0 ? what : "not a sweep's CSV: " + Where(line, column) + ": " + what),
+      line_(line),
+      column_(column) {}
+
+std::size_t TSweepTable::CompleteRows() const {
+  return static_cast<std::size_t>(std::count(Complete.begin(), Complete.end(), true));
+}
+
+std::vector<std::size_t> TSweepTable::Varied() const {
+  std::vector<std::size_t> varied;
+  for (std::size_t i = 0; i < InputCount; ++i) {
+    const std::vector<double>& c = Columns[i];
+    const auto first = std::find_if(c.begin(), c.end(), [](double v) { return !std::isnan(v); });
+    if (first != c.end() && std::any_of(first, c.end(), [&](double v) { return !std::isnan(v) && v != *first; }))
+      varied.push_back(i);
+  }
+  return varied;
+}
+
+const std::vector<double>& TSweepTable::Column(std::string_view name) const {
+  const std::size_t i = ColumnIndex(name);
+  if (i == StatusColumn || i == MessageColumn) throw std::out_of_range("not a number column: " + std::string(name));
+  return Columns[i];
+}
+
+bool IsSweepCsv(std::string_view bytes) {
+  std::string header;
+  for (std::size_t i = 0; i < SweepColumns.size(); ++i) (header += i ? "," : "") += SweepColumns[i];
+  return bytes.substr(0, header.size()) == header &&
+         (bytes.size() == header.size() || bytes[header.size()] == '\n' || bytes[header.size()] == '\r');
+}
+
+TSweepTable ParseSweepCsv(std::string_view text) {
+  if (!IsSweepCsv(text)) {
+    const std::string_view first = text.substr(0, std::min(text.find_first_of("\r\n"), text.size()));
+    throw TSweepCsvError(1, 0, "the header is not the sweep's columns, found " + Quoted(first));
+  }
+  TSweepTable t;
+  std::size_t pos = 0, line = 1;
+  std::vector<std::string_view> fields;
+  std::vector<std::string> unquoted;
+  ReadRecord(text, pos, line, fields, unquoted);
+  const auto lines = static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(pos), text.end(), '\n'));
+  for (std::vector<double>& c : t.Columns) c.reserve(lines + 1);
+  t.Complete.reserve(lines + 1);
+  while (pos < text.size()) {
+    const std::size_t at = line;
+    ReadRecord(text, pos, line, fields, unquoted);
+    if (fields.size() != SweepColumns.size())
+      throw TSweepCsvError(at, 0,
+                           std::to_string(fields.size()) + " fields where the sweep writes " +
+                               std::to_string(SweepColumns.size()));
+    const bool complete = fields[StatusColumn] == "ok";
+    if (fields[StatusColumn].empty()) throw TSweepCsvError(at, StatusColumn + 1, "an empty status");
+    for (std::size_t i = 0; i < SweepColumns.size(); ++i) {
+      if (i == StatusColumn || i == MessageColumn) continue;
+      const std::string_view f = fields[i];
+      double v = NaN;
+      if (f.empty()) {
+        if (complete) throw TSweepCsvError(at, i + 1, "an empty field in a complete row");
+      } else if (const std::optional<double> n = ReadNumber(f)) {
+        v = *n;
+      } else if (complete || i < InputCount) {
+        throw TSweepCsvError(at, i + 1, "not a number: " + Quoted(f));
+      }
+      t.Columns[i].push_back(v);
+    }
+    t.Complete.push_back(complete);
+  }
+  if (t.Rows() == 0) throw TSweepCsvError(2, 0, "no rows after the header");
+  return t;
+}
+
+TSweepTable ReadSweepCsvFile(const std::string& path) {
+  const auto fail = [&](const std::string& why) { return TSweepCsvError(0, 0, path + ": " + why); };
+  // O_NONBLOCK: a FIFO without a writer would block open() before the check below.
+  const TFileDescriptor file = TFileDescriptor::Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  if (!file.IsOpen()) throw fail(std::strerror(errno));
+  struct stat st {};
+  if (::fstat(file.Get(), &st) != 0) throw fail(std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) throw fail("not a regular file");
+  const std::string tooLarge = "larger than the " + std::to_string(MaxSweepCsvBytes >> 20) + " MiB a sweep's CSV may hold here";
+  if (static_cast<std::uintmax_t>(st.st_size) > MaxSweepCsvBytes) throw fail(tooLarge);
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(st.st_size));
+  // The file may grow while it is read: the limit holds for what is read.
+  if (const int err = file.ReadAll(bytes, MaxSweepCsvBytes); err == EFBIG) throw fail(tooLarge);
+  else if (err != 0) throw fail(std::strerror(err));
+  try {
+    return ParseSweepCsv(bytes);
+  } catch (const TSweepCsvError& e) {
+    throw TSweepCsvError(e.Line(), e.Column(), path + ": " + e.what());
+  }
+}
+
+std::vector<std::string_view> ChartColumns() {
+  return {SweepColumns.begin() + FirstResultColumn, SweepColumns.end()};
+}
+
+std::string_view ColumnUnit(std::string_view name) {
+  for (const TInputInfo& in : Inputs)
+    if (in.Name == name) return in.Unit;
+  if (name == "X1" || name == "H1" || name == "Hr" || name == "xPmax" || name == "xPmin") return "cm";
+  if (name == "Qr" || name == "Q") return "cm³/s per cm";
+  if (name == "Pmax" || name == "Pmin" || name == "Tau1max" || name == "Tau2max") return "Pa";
+  if (name == "F") return "N/m";
+  return "";
+}
+
+std::optional<TLineData> LineOver(const TSweepTable& t, std::string_view column) {
+  const std::vector<std::size_t> varied = t.Varied();
+  if (varied.size() != 1) return std::nullopt;
+  const std::vector<double>& x = t.Columns[varied[0]];
+  const std::vector<double>& y = t.Column(column);
+  std::vector<std::size_t> rows;
+  for (std::size_t r = 0; r < t.Rows(); ++r)
+    if (t.Complete[r]) rows.push_back(r);
+  std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) { return x[a] < x[b]; });
+  TLineData d{Inputs[varied[0]].Name, SweepColumns[ColumnIndex(column)], {}, {}};
+  for (const std::size_t r : rows) {
+    d.X.push_back(x[r]);
+    d.Y.push_back(y[r]);
+  }
+  return d;
+}
+
+bool OpensAsLine(const TSweepTable& t) {
+  const std::vector<std::size_t> varied = t.Varied();
+  if (varied.size() != 1) return false;
+  const std::vector<double>& x = t.Columns[varied[0]];
+  const auto up = std::adjacent_find(x.begin(), x.end(), std::greater_equal<>()) == x.end();
+  const auto down = std::adjacent_find(x.begin(), x.end(), std::less_equal<>()) == x.end();
+  return up || down;
+}
+
+std::size_t THistogram::Total() const {
+  std::size_t n = 0;
+  for (const std::size_t c : Counts) n += c;
+  return n;
+}
+
+THistogram HistogramOf(const TSweepTable& t, std::string_view column) {
+  const std::vector<double>& y = t.Column(column);
+  std::vector<double> v;
+  for (std::size_t r = 0; r < t.Rows(); ++r)
+    if (t.Complete[r]) v.push_back(y[r]);
+  THistogram h;
+  if (v.empty()) return h;
+  const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+  h.Lo = *lo;
+  if (*lo == *hi) {
+    h.Counts = {v.size()};
+    return h;
+  }
+  const auto bins = static_cast<std::size_t>(
+      std::clamp(std::ceil(2.0 * std::cbrt(static_cast<double>(v.size()))), 1.0, 200.0));
+  h.Width = (*hi - *lo) / static_cast<double>(bins);
+  h.Counts.assign(bins, 0);
+  for (const double x : v) {
+    // The largest value belongs to the last bin, not one past it.
+    const auto b = static_cast<std::size_t>(std::min((x - h.Lo) / h.Width, static_cast<double>(bins - 1)));
+    ++h.Counts[b];
+  }
+  return h;
+}
+
+TNominal NominalOf(const TSweepTable& t) {
+  TNominal n;
+  for (std::size_t i = 0; i < InputCount; ++i) {
+    std::vector<double> c;
+    for (const double v : t.Columns[i])
+      if (!std::isnan(v)) c.push_back(v);
+    if (c.empty()) {
+      n.Inputs[i] = SweepDefaults[i];
+      continue;
+    }
+    const auto mid = c.begin() + static_cast<std::ptrdiff_t>(c.size() / 2);
+    std::nth_element(c.begin(), mid, c.end());
+    double m = *mid;
+    if (c.size() % 2 == 0) m = 0.5 * (m + *std::max_element(c.begin(), mid));
+    n.Inputs[i] = m;
+  }
+  TSweepWorkspace w;
+  n.Row = RunSweepCase(n.Inputs, w);
+  return n;
+}
+
+std::optional<double> NominalValue(const TNominal& n, std::string_view column) {
+  const TSweepRow& r = n.Row;
+  if (!r.Complete()) return std::nullopt;
+  const TGapSummary& s = r.Summary;
+  const std::array<double, SweepResultColumns.size() - 2> values = {
+      double(r.Trials), double(r.N), r.X1, r.H1, r.Qr, r.Hr, s.Q, s.Pmax, s.xPmax, s.Pmin, s.xPmin, s.F, s.Tau1max, s.Tau2max};
+  const std::size_t i = ColumnIndex(column);
+  if (i < FirstResultColumn) return std::nullopt;
+  return values[i - FirstResultColumn];
+}
+
+}  // namespace rollcoater
