@@ -61,7 +61,7 @@ struct TSweepRow {
 // What one worker owns: its case record and its grid, allocated once.
 struct TSweepWorkspace {
   TCoaterCase Case;
-  std::unique_ptr<TSolutionGrid> Grid = std::make_unique<TSolutionGrid>();
+  std::unique_ptr<TSolutionGrid> Grid = NewSolutionGrid();
 };
 
 // Checks and calculates one case into `row` (whose text buffer is reused).

@@ -27,6 +27,7 @@
 #include "model/run_error.h"
 #include "report/results_file.h"
 #include "report/results_reader.h"
+#include "rollcoater_version.h"
 
 namespace py = pybind11;
 using namespace py::literals;
@@ -91,7 +92,7 @@ PyObject* ErrorClass(TOutcomeKind kind) {
 
 // Each thread calculates on a grid of its own, allocated once.
 TSolutionGrid& ThreadGrid() {
-  thread_local const std::unique_ptr<TSolutionGrid> grid(new TSolutionGrid);
+  thread_local const std::unique_ptr<TSolutionGrid> grid = NewSolutionGrid();
   return *grid;
 }
 
@@ -513,7 +514,7 @@ PYBIND11_MODULE(rollcoater, m) {
       "solve() calculates one case, Solution holds the result as NumPy arrays and\n"
       "writes the program's results file; solve_for() finds the input that gives a\n"
       "wanted result.";
-  m.attr("__version__") = ROLLCOATER_VERSION;
+  m.attr("__version__") = py::str(Version.data(), Version.size());
 
   const py::tuple calcBases = py::make_tuple(py::handle(PyExc_RuntimeError));
   Errors.Input = NewErrorClass(m, "InputError",
