@@ -240,15 +240,7 @@ TEST_F(RunCaseTest, AGridThatWasNotClearedGivesTheGoldenFiles) {
 TEST_F(RunCaseTest, TheDecimalMarkItIsGivenIsReadAndWritten) {
   RunCase({"10,0", "5,0", "50,0", "-10,0", "0,25", "-4,0", "0,05"}, "result.txt", ui, ',', *grid);
   EXPECT_EQ(ui.calls.front(), "finish");
-  // Every number of the default file with "," for "."; the labels keep theirs.
-  std::string expected = ReadFile(ROLLCOATER_GOLDEN_DEFAULT);
-  for (char& ch : expected)
-    if (ch == '.') ch = ',';
-  for (const std::string label : {"(Pa.s)", "(cm3/s.cm)"}) {
-    std::string withComma = label;
-    withComma[withComma.find('.')] = ',';
-    expected.replace(expected.find(withComma), withComma.size(), label);
-  }
+  const std::string expected = WithCommaMark(ReadFile(ROLLCOATER_GOLDEN_DEFAULT));
   EXPECT_EQ(ReadFile("result.txt"), expected);
 }
 
