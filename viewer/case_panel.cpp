@@ -22,6 +22,7 @@
 
 #include "app/run_control.h"
 #include "report/number_text.h"
+#include "ui/windows/keyboard_return.h"
 
 namespace rollcoater {
 namespace {
@@ -58,6 +59,12 @@ void SetMessage(QLabel* label, const QString& text, bool problem) {
   label->setStyleSheet(problem ? QStringLiteral("color: #b00000") : QString());
 }
 
+// A field shows its value from the first digit, however narrow it is.
+void SetField(QLineEdit* field, const QString& text) {
+  field->setText(text);
+  field->setCursorPosition(0);
+}
+
 }  // namespace
 
 TCasePanel::TCasePanel(const TResultsSet& files, const QString& name, const QColor& colour, QWidget* parent)
@@ -84,11 +91,15 @@ TCasePanel::TCasePanel(const TResultsSet& files, const QString& name, const QCol
   message_->setWordWrap(true);  // stays in place, empty, so that the panel does not jump
 
   load_->setText(tr("Load inputs"));
+  load_->setObjectName(QStringLiteral("LoadInputs"));
+  load_->setFocusPolicy(Qt::StrongFocus);
   load_->setToolTip(tr("Take the inputs from an open results file"));
   load_->setPopupMode(QToolButton::InstantPopup);
   load_->setMenu(new QMenu(load_));
   connect(load_->menu(), &QMenu::aboutToShow, this, &TCasePanel::FillLoadMenu);
-  auto* save = new QPushButton(tr("Save results file..."), this);
+  save_ = new QPushButton(tr("Save results file..."), this);
+  save_->setObjectName(QStringLiteral("SaveResults"));
+  QPushButton* save = save_;
   connect(save, &QPushButton::clicked, this, &TCasePanel::ChooseAndSave);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(load_);
@@ -105,6 +116,13 @@ TCasePanel::TCasePanel(const TResultsSet& files, const QString& name, const QCol
   for (int i = 0; i < 7; ++i) fields_[i]->setText(Text(LiveDefaultTexts[i]));
   PlaceSliders();
   Recompute();
+  // The keyboard goes through the panel as it reads: each field, its slider,
+  // then the buttons and the search.
+  QWidget* order[] = {fields_[0], sliders_[0], fields_[1], sliders_[1], fields_[2], sliders_[2], fields_[3],
+                      sliders_[3], fields_[4], sliders_[4], fields_[5], sliders_[5], fields_[6], sliders_[6],
+                      load_,       save,        vary_,      quantity_,  target_,    lo_,        hi_,
+                      find_};
+  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 TCasePanel::~TCasePanel() { calculator_.reset(); }  // joins the worker while the panel still exists
@@ -117,12 +135,13 @@ QWidget* TCasePanel::NewInputsBox() {
     auto* label = new QLabel(QStringLiteral("%1 (%2)").arg(name, Text(LiveInputUnits[i])), box);
     fields_[i] = new QLineEdit(box);
     fields_[i]->setObjectName(name);
-    fields_[i]->setMaximumWidth(150);
+    fields_[i]->setMinimumWidth(fields_[i]->fontMetrics().horizontalAdvance(QStringLiteral("-0.000000")) + 10);
+    fields_[i]->setMaximumWidth(120);
     label->setBuddy(fields_[i]);
     sliders_[i] = new QSlider(Qt::Horizontal, box);
     sliders_[i]->setRange(0, SliderSteps);
     sliders_[i]->setPageStep(SliderSteps / 20);
-    sliders_[i]->setMinimumWidth(140);
+    sliders_[i]->setMinimumWidth(80);
     grid->addWidget(label, i, 0);
     grid->addWidget(fields_[i], i, 1);
     grid->addWidget(sliders_[i], i, 2);
@@ -140,11 +159,15 @@ QWidget* TCasePanel::NewFindBox() {
                             TTargetQuantity::Pmax, TTargetQuantity::F})
     quantity_->addItem(Text(TargetQuantityName(q)));
   target_->setObjectName(QStringLiteral("FindTarget"));
+  vary_->setObjectName(QStringLiteral("FindVary"));
+  quantity_->setObjectName(QStringLiteral("FindQuantity"));
   lo_->setObjectName(QStringLiteral("BracketLo"));
   hi_->setObjectName(QStringLiteral("BracketHi"));
   lo_->setToolTip(tr("One end of the range searched; empty: the value shown"));
   hi_->setToolTip(tr("The other end of the range searched; empty: the value shown"));
-  auto* find = new QPushButton(tr("Find"), box);
+  find_ = new QPushButton(tr("Find"), box);
+  find_->setObjectName(QStringLiteral("Find"));
+  QPushButton* find = find_;
   findMessage_->setObjectName(QStringLiteral("FindMessage"));
   findMessage_->setWordWrap(true);
   findMessage_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -179,7 +202,8 @@ TCoaterCase TCasePanel::Inputs() const {
 }
 
 void TCasePanel::SetInputs(const TCoaterCase& c) {
-  for (int i = 0; i < 7; ++i) fields_[i]->setText(QString::fromStdString(LiveNumberText(LiveInput(c, i))));
+  for (int i = 0; i < 7; ++i) SetField(fields_[i], QString::fromStdString(LiveNumberText(LiveInput(c, i))));
+  SetMessage(findMessage_, QString(), false);
   PlaceSliders();
   Recompute();
 }
@@ -194,13 +218,15 @@ void TCasePanel::PlaceSliders() {
 }
 
 void TCasePanel::FieldEdited(int) {
+  SetMessage(findMessage_, QString(), false);  // it told of other inputs
   PlaceSliders();
   Recompute();
 }
 
 void TCasePanel::SliderMoved(int input, int position) {
   const double v = SliderValue(position, LiveSliderRange(input, Inputs()));
-  fields_[input]->setText(QString::fromStdString(LiveNumberText(v)));
+  SetField(fields_[input], QString::fromStdString(LiveNumberText(v)));
+  SetMessage(findMessage_, QString(), false);
   if (input <= 1) PlaceSliders();  // the radii set X2's range
   Recompute();
 }
@@ -289,7 +315,7 @@ void TCasePanel::Find() {
   SetMessage(findMessage_, QString::fromStdString(TargetMessage(r, '.')), !r.Found());
   if (!r.Found()) return;
   const int field = FieldOf(*v);
-  fields_[field]->setText(QString::fromStdString(LiveNumberText(r.At.Input)));
+  SetField(fields_[field], QString::fromStdString(LiveNumberText(r.At.Input)));
   PlaceSliders();
   Recompute();
 }
@@ -329,6 +355,7 @@ QString TCasePanel::SaveResultsFile(const QString& path) {
 }
 
 void TCasePanel::ChooseAndSave() {
+  const TKeyboardReturn back(this);
   const QString path = QFileDialog::getSaveFileName(this, tr("Save results file"),
                                                     QDir::current().filePath(QStringLiteral("result.txt")),
                                                     tr("Results files (*.txt);;All files (*)"));

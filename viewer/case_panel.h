@@ -17,6 +17,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QSlider;
 class QToolButton;
 
@@ -98,6 +99,8 @@ private:
   QLineEdit* lo_;
   QLineEdit* hi_;
   QLabel* findMessage_;
+  QPushButton* save_ = nullptr;
+  QPushButton* find_ = nullptr;
 
   std::unique_ptr<TSolutionGrid> grid_;  // the calculations made at once, and the target solve
   std::unique_ptr<TLiveCalculator> calculator_;

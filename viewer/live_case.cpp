@@ -122,25 +122,26 @@ TResultsData LiveResultsData(const TCoaterCase& c, const TSolutionGrid& g) {
 std::vector<TKeyFigure> LiveKeyFigures(const TLiveResult& r) {
   std::vector<TKeyFigure> k;
   for (int i = 0; i < 7; ++i)
-    k.push_back({std::string(LiveInputNames[i]), std::string(LiveInputUnits[i]), Shortest(LiveInput(r.Case, i))});
+    k.push_back({std::string(LiveInputNames[i]), std::string(LiveInputUnits[i]), Shortest(LiveInput(r.Case, i)),
+                 LiveInput(r.Case, i)});
   if (!r.Complete() || !r.Data) return k;
   const TGapSummary& s = r.Summary;
   const TResultsData& d = *r.Data;
   const TKeyFigure more[] = {
-      {"Pmax", "Pa", Shortest(s.Pmax)},
-      {"xPmax", "cm", Shortest(s.xPmax)},
-      {"Pmin", "Pa", Shortest(s.Pmin)},
-      {"xPmin", "cm", Shortest(s.xPmin)},
-      {"F", "N/m", Shortest(s.F)},
-      {"Q", "cm3/s.cm", Shortest(s.Q)},
-      {"Tau1max", "Pa", Shortest(s.Tau1max)},
-      {"Tau2max", "Pa", Shortest(s.Tau2max)},
-      {"X1", "cm", Shortest(d.X.back())},
-      {"H1", "cm", Shortest(d.H.back())},
-      {"Qr", "cm3/s.cm", Shortest(d.Qr)},
-      {"Hr", "cm", Shortest(d.Hr)},
-      {"trials", "", FormatInteger(r.Trials)},
-      {"N", "", FormatInteger(static_cast<std::int32_t>(d.Rows() - 1))},
+      {"Pmax", "Pa", Shortest(s.Pmax), s.Pmax},
+      {"xPmax", "cm", Shortest(s.xPmax), s.xPmax},
+      {"Pmin", "Pa", Shortest(s.Pmin), s.Pmin},
+      {"xPmin", "cm", Shortest(s.xPmin), s.xPmin},
+      {"F", "N/m", Shortest(s.F), s.F},
+      {"Q", "cm3/s.cm", Shortest(s.Q), s.Q},
+      {"Tau1max", "Pa", Shortest(s.Tau1max), s.Tau1max},
+      {"Tau2max", "Pa", Shortest(s.Tau2max), s.Tau2max},
+      {"X1", "cm", Shortest(d.X.back()), d.X.back()},
+      {"H1", "cm", Shortest(d.H.back()), d.H.back()},
+      {"Qr", "cm3/s.cm", Shortest(d.Qr), d.Qr},
+      {"Hr", "cm", Shortest(d.Hr), d.Hr},
+      {"trials", "", FormatInteger(r.Trials), static_cast<double>(r.Trials)},
+      {"N", "", FormatInteger(static_cast<std::int32_t>(d.Rows() - 1)), static_cast<double>(d.Rows() - 1)},
   };
   k.insert(k.end(), std::begin(more), std::end(more));
   return k;

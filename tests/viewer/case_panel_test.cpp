@@ -35,14 +35,16 @@ protected:
     ASSERT_NE(panel, nullptr);
   }
 
-  // The key figure `name` in the column headed `column`; empty when there is none.
+  // The key figure `name` in the column headed `column` with every digit it
+  // carries (what the tooltip and a copy give); empty when there is none.
   QString Figure(const QString& name, const QString& column = QStringLiteral("Case 1")) const {
     QTableWidget* t = window.Page()->Figures();
     for (int c = 0; c < t->columnCount(); ++c) {
       if (t->horizontalHeaderItem(c)->text() != column) continue;
       for (int r = 0; r < t->rowCount(); ++r) {
         const QString head = t->verticalHeaderItem(r)->text();
-        if (head == name || head.startsWith(name + QStringLiteral(" ("))) return t->item(r, c)->text();
+        if (head == name || head.startsWith(name + QStringLiteral(" (")))
+          return t->item(r, c)->data(Qt::UserRole).toString();
       }
     }
     return {};
