@@ -79,13 +79,12 @@ TCasePanel::TCasePanel(const TResultsSet& files, const QString& name, const QCol
       vary_(new QComboBox(this)),
       lo_(new QLineEdit(this)),
       hi_(new QLineEdit(this)),
-      findMessage_(new QLabel(this)),
-      grid_(std::make_unique<TSolutionGrid>()) {
-  // Results come on the worker thread and are shown on this one; a panel that
-  // is gone receives nothing.
-  calculator_ = std::make_unique<TLiveCalculator>([this](std::uint64_t generation, const TLiveResult& r) {
-    QMetaObject::invokeMethod(this, [this, generation, r] { Received(generation, r); }, Qt::QueuedConnection);
-  });
+      findMessage_(new QLabel(this)) {
+  // Answers of the worker thread are shown on this one, through the event loop.
+  controller_ = std::make_unique<TLiveController>(
+      std::make_unique<TThreadWorker>(),
+      [this](std::function<void()> call) { QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection); },
+      [this] { Showing(); });
 
   message_->setObjectName(QStringLiteral("CaseMessage"));
   message_->setWordWrap(true);  // stays in place, empty, so that the panel does not jump
@@ -125,7 +124,7 @@ TCasePanel::TCasePanel(const TResultsSet& files, const QString& name, const QCol
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
-TCasePanel::~TCasePanel() { calculator_.reset(); }  // joins the worker while the panel still exists
+TCasePanel::~TCasePanel() { controller_.reset(); }  // joins the worker while the panel still exists
 
 QWidget* TCasePanel::NewInputsBox() {
   auto* box = new QGroupBox(tr("Inputs"), this);
@@ -203,7 +202,6 @@ TCoaterCase TCasePanel::Inputs() const {
 
 void TCasePanel::SetInputs(const TCoaterCase& c) {
   for (int i = 0; i < 7; ++i) SetField(fields_[i], QString::fromStdString(LiveNumberText(LiveInput(c, i))));
-  SetMessage(findMessage_, QString(), false);
   PlaceSliders();
   Recompute();
 }
@@ -218,7 +216,6 @@ void TCasePanel::PlaceSliders() {
 }
 
 void TCasePanel::FieldEdited(int) {
-  SetMessage(findMessage_, QString(), false);  // it told of other inputs
   PlaceSliders();
   Recompute();
 }
@@ -226,42 +223,27 @@ void TCasePanel::FieldEdited(int) {
 void TCasePanel::SliderMoved(int input, int position) {
   const double v = SliderValue(position, LiveSliderRange(input, Inputs()));
   SetField(fields_[input], QString::fromStdString(LiveNumberText(v)));
-  SetMessage(findMessage_, QString(), false);
   if (input <= 1) PlaceSliders();  // the radii set X2's range
   Recompute();
 }
 
-void TCasePanel::Recompute() {
-  const TCoaterCase c = Inputs();
-  const std::uint64_t request = ++requested_;
-  if (std::isfinite(c.X2) && -c.X2 > WorkerBeyondCm && CheckInputs(c).empty()) {
-    waiting_[calculator_->Request(c)] = request;
-    SetMessage(message_, tr("Calculating..."), false);
-    return;
+void TCasePanel::Recompute() { controller_->SetInputs(Inputs()); }
+
+// Shows what the controller has: the message of the newest result or of the
+// calculation under way, a value a search found, the search's message.
+void TCasePanel::Showing() {
+  const TLiveController& c = *controller_;
+  if (const auto found = c.Found()) {
+    SetField(fields_[FieldOf(found->first)], QString::fromStdString(LiveNumberText(found->second)));
+    PlaceSliders();
   }
-  ShowResult(request, ComputeLiveCase(c, *grid_));
-}
-
-void TCasePanel::Received(std::uint64_t calculation, const TLiveResult& r) {
-  const auto it = waiting_.find(calculation);
-  if (it == waiting_.end()) return;
-  const std::uint64_t request = it->second;
-  // Requests the calculator skipped will never be answered.
-  waiting_.erase(waiting_.begin(), std::next(it));
-  ShowResult(request, r);
-}
-
-bool TCasePanel::ShowResult(std::uint64_t generation, const TLiveResult& r) {
-  if (generation <= shownGeneration_) return false;  // a newer result is on show
-  shownGeneration_ = generation;
-  shown_ = r;
-  if (r.Complete()) good_ = r;
-  if (!r.Complete()) SetMessage(message_, QString::fromStdString(r.Failure), true);
-  else if (generation < requested_ && !waiting_.empty()) SetMessage(message_, tr("Calculating..."), false);
+  if (c.Finding()) SetMessage(findMessage_, tr("Searching..."), false);
+  else SetMessage(findMessage_, QString::fromStdString(c.FindMessage()), c.FindFailed());
+  if (!c.Shown().Complete() && !c.Calculating()) SetMessage(message_, QString::fromStdString(c.Shown().Failure), true);
+  else if (c.Calculating()) SetMessage(message_, tr("Calculating..."), false);
   else SetMessage(message_, QString(), false);
   UpdateHints();
   emit Changed();
-  return true;
 }
 
 TOpenFile TCasePanel::Entry() const {
@@ -269,8 +251,10 @@ TOpenFile TCasePanel::Entry() const {
   e.Path = name_;
   e.Live = true;
   e.Colour = colour_;
-  e.State = shown_.Complete() ? TFileState::Complete : TFileState::Failed;
-  const TLiveResult& r = good_ ? *good_ : shown_;
+  const TLiveResult& shown = controller_->Shown();
+  const std::optional<TLiveResult>& good = controller_->Good();
+  e.State = shown.Complete() ? TFileState::Complete : TFileState::Failed;
+  const TLiveResult& r = good ? *good : shown;
   e.Data = r.Data;
   e.Figures = LiveKeyFigures(r);
   return e;
@@ -284,7 +268,8 @@ void TCasePanel::UpdateHints() {
   const auto [lo, hi] = LiveTargetBracket(*v, Inputs());
   lo_->setPlaceholderText(QString::fromStdString(LiveNumberText(lo)));
   hi_->setPlaceholderText(QString::fromStdString(LiveNumberText(hi)));
-  target_->setPlaceholderText(good_ ? QString::fromStdString(LiveNumberText(QuantityOf(*q, *good_))) : QString());
+  const std::optional<TLiveResult>& good = controller_->Good();
+  target_->setPlaceholderText(good ? QString::fromStdString(LiveNumberText(QuantityOf(*q, *good))) : QString());
 }
 
 void TCasePanel::Find() {
@@ -309,15 +294,7 @@ void TCasePanel::Find() {
   request.Target = *target;
   request.Lo = *from;
   request.Hi = *to;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const TTargetResult r = SolveForTarget(request, *grid_);
-  QApplication::restoreOverrideCursor();
-  SetMessage(findMessage_, QString::fromStdString(TargetMessage(r, '.')), !r.Found());
-  if (!r.Found()) return;
-  const int field = FieldOf(*v);
-  SetField(fields_[field], QString::fromStdString(LiveNumberText(r.At.Input)));
-  PlaceSliders();
-  Recompute();
+  controller_->Find(request);
 }
 
 bool TCasePanel::LoadInputsFrom(int index) {

@@ -87,7 +87,7 @@ void TLegendBar::mousePressEvent(QMouseEvent* event) {
   if (i >= 0 && event->button() == Qt::LeftButton) emit Clicked(items_[static_cast<std::size_t>(i)].Key);
 }
 
-// The press before it has hidden the entry: the double click undoes that and shows it alone.
+// Each press of a double click is a click as well, so the entry is back as it was.
 void TLegendBar::mouseDoubleClickEvent(QMouseEvent* event) {
   const int i = At(event->position().toPoint());
   if (i >= 0 && event->button() == Qt::LeftButton) emit DoubleClicked(items_[static_cast<std::size_t>(i)].Key);

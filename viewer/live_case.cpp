@@ -157,49 +157,4 @@ std::string LiveResultsFileBytes(const TCoaterCase& c, char mark, std::string* f
   return InputSectionText(c, mark) + ResultsHeaderText() + ResultsText(*g, mark);
 }
 
-TLiveCalculator::TLiveCalculator(TDone done) : done_(std::move(done)), worker_([this] { Work(); }) {}
-
-TLiveCalculator::~TLiveCalculator() {
-  {
-    std::lock_guard lock(m_);
-    quit_ = true;
-  }
-  wake_.notify_one();
-  worker_.join();
-}
-
-std::uint64_t TLiveCalculator::Request(const TCoaterCase& c) {
-  std::uint64_t g = 0;
-  {
-    std::lock_guard lock(m_);
-    pending_ = c;
-    g = ++generation_;
-  }
-  wake_.notify_one();
-  return g;
-}
-
-std::uint64_t TLiveCalculator::Latest() const {
-  std::lock_guard lock(m_);
-  return generation_;
-}
-
-void TLiveCalculator::Work() {
-  const auto grid = std::make_unique<TSolutionGrid>();  // this thread's own
-  for (;;) {
-    TCoaterCase c;
-    std::uint64_t generation = 0;
-    {
-      std::unique_lock lock(m_);
-      wake_.wait(lock, [this] { return quit_ || pending_.has_value(); });
-      if (quit_) return;
-      c = *pending_;
-      pending_.reset();
-      generation = generation_;
-    }
-    const TLiveResult r = ComputeLiveCase(c, *grid);
-    done_(generation, r);
-  }
-}
-
 }  // namespace rollcoater

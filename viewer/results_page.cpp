@@ -126,10 +126,8 @@ TResultsPage::TResultsPage(const TResultsSet& files, QWidget* parent)
   grid->setRowStretch(1, 1);
   grid->setRowStretch(2, 1);
   connect(legend_, &TLegendBar::Clicked, this, &TResultsPage::ToggleEntry);
-  connect(legend_, &TLegendBar::DoubleClicked, this, [this](const QString& key) {
-    ToggleEntry(key);  // the press before the double click hid it
-    SoloEntry(key);
-  });
+  // Both presses of a double click have toggled the entry, leaving it as it was.
+  connect(legend_, &TLegendBar::DoubleClicked, this, &TResultsPage::SoloEntry);
   setTabOrder(pressure_, mapChoice_);
   setTabOrder(mapChoice_, figures_);
   Refresh();

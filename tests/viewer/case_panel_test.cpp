@@ -165,17 +165,6 @@ TEST_F(LiveWindow, AFailingCaseSaysWhyInThePanelAndGreysTheLastGoodCurves) {
 }
 
 TEST_F(LiveWindow, AStaleResultIsNeverDrawnOverANewerOne) {
-  auto g = NewGrid();
-  TCoaterCase older = DefaultCase(), newer = DefaultCase();
-  older.U1 = 40;
-  newer.U1 = 60;
-  const std::uint64_t base = panel->ShownGeneration();
-  EXPECT_TRUE(panel->ShowResult(base + 2, ComputeLiveCase(newer, *g)));
-  EXPECT_FALSE(panel->ShowResult(base + 1, ComputeLiveCase(older, *g)));
-  EXPECT_FALSE(panel->ShowResult(base + 2, ComputeLiveCase(older, *g)));
-  EXPECT_EQ(panel->Shown().Case.U1, 60.0);
-  EXPECT_EQ(Figure("U1"), QStringLiteral("60"));
-
   // A slow case on the worker thread, overtaken by a quick one computed at
   // once: the slow answer arrives later and is dropped.
   Type(0, QStringLiteral("50"));
@@ -220,6 +209,8 @@ TEST_F(LiveWindow, FindSetsTheVariedInputToTheValueThatGivesTheTarget) {
   EXPECT_FALSE(panel->BracketLo()->placeholderText().isEmpty());  // the default bracket is shown
   panel->FindTarget()->setText(QString::fromStdString(LiveNumberText(run.Data->Hr)));
   panel->Find();
+  EXPECT_TRUE(panel->Finding());  // on the worker thread: the window goes on
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->Finding(); }, 30000));
   EXPECT_TRUE(panel->FindMessage()->text().contains(QStringLiteral("gives Hr")))
       << panel->FindMessage()->text().toStdString();
   const std::optional<double> u2 = ParseNumber(panel->Field(3)->text().toStdString(), '.');
@@ -232,9 +223,13 @@ TEST_F(LiveWindow, FindSetsTheVariedInputToTheValueThatGivesTheTarget) {
   const QString kept = panel->Field(3)->text();
   panel->FindTarget()->setText(QStringLiteral("5"));
   panel->Find();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->Finding(); }, 30000));
   EXPECT_EQ(panel->FindMessage()->text().left(5), QStringLiteral("No U2"));
   EXPECT_EQ(panel->Field(3)->text(), kept);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  // A later change of the inputs clears the search's message.
+  Type(2, QStringLiteral("51"));
+  EXPECT_TRUE(panel->FindMessage()->text().isEmpty());
 }
 
 TEST_F(LiveWindow, LoadInputsTakesThemFromAnOpenFile) {

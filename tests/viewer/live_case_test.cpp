@@ -110,31 +110,5 @@ TEST(LiveCase, ResultsFileBytesAreTheProgramsOwn) {
   EXPECT_EQ(LiveResultsFileBytes(DefaultCase(), '.'), ReadFile(ROLLCOATER_GOLDEN_DEFAULT));
 }
 
-TEST(LiveCalculator, NewestInputWinsAndEveryResultSaysWhichRequestItAnswers) {
-  std::mutex m;
-  std::condition_variable cv;
-  std::vector<std::pair<std::uint64_t, double>> seen;  // generation, X2 of the case
-  TLiveCalculator calc([&](std::uint64_t generation, const TLiveResult& r) {
-    std::lock_guard lock(m);
-    seen.emplace_back(generation, r.Case.X2);
-    cv.notify_all();
-  });
-  // A burst of requests, the first one slow: those not started when a newer one
-  // comes are never calculated.
-  std::uint64_t last = 0;
-  TCoaterCase c = DefaultCase();
-  c.R1 = c.R2 = 60;
-  for (int i = 0; i < 40; ++i) {
-    c.X2 = -50.0 + i;
-    last = calc.Request(c);
-  }
-  EXPECT_EQ(calc.Latest(), last);
-  std::unique_lock lock(m);
-  ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(30), [&] { return !seen.empty() && seen.back().first == last; }));
-  EXPECT_LT(seen.size(), 40u);
-  EXPECT_EQ(seen.back().second, -11.0);
-  for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_LT(seen[i - 1].first, seen[i].first);
-}
-
 }  // namespace
 }  // namespace rollcoater
