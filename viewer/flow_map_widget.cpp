@@ -89,7 +89,17 @@ void PaintOne(QPainter& p, const QRectF& band, const TFlowMap& m, qreal ratio) {
   p.drawImage(plot, FieldImage(f, plot, ratio));
 
   // Streamlines, then the roll surfaces, then the line where the flow turns
-  // back: each a chain of points, so that a dash pattern runs along it.
+  // back, dashed: a chain of points, so that the dash pattern runs along it.
+  auto drawSegments = [&](const std::vector<TSegment>& segs, const QPen& pen) {
+    QPainterPath path;
+    for (const TSegment& s : segs) {
+      path.moveTo(toScreen(s.a.x, s.a.y));
+      path.lineTo(toScreen(s.b.x, s.b.y));
+    }
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+  };
   auto drawLines = [&](const std::vector<TSegment>& segs, const QPen& pen) {
     QPainterPath path;
     for (const std::vector<TPlanePoint>& chain : JoinSegments(segs)) {
@@ -101,7 +111,7 @@ void PaintOne(QPainter& p, const QRectF& band, const TFlowMap& m, qreal ratio) {
     p.drawPath(path);
   };
   const int levels = std::clamp(static_cast<int>(plot.height() / StreamlineSpacing), 4, 40);
-  drawLines(f.Streamlines(levels), QPen(QColor(70, 70, 70, 150), 0.8));
+  drawSegments(f.Streamlines(levels), QPen(QColor(70, 70, 70, 150), 0.8));
   QPainterPath roll2;
   const int steps = std::max(2, static_cast<int>(plot.width() / 2));
   for (int i = 0; i <= steps; ++i) {
@@ -123,7 +133,8 @@ void PaintOne(QPainter& p, const QRectF& band, const TFlowMap& m, qreal ratio) {
 
   // Axes: x to scale with as many ticks as their texts leave room for, y magnified to the largest gap.
   p.setPen(Qt::black);
-  const int xCount = std::clamp(static_cast<int>(plot.width() / (fm.horizontalAdvance(QStringLiteral("-00.00")) * 1.6)), 2, 10);
+  const int xCount =
+      std::clamp(static_cast<int>(plot.width() / (fm.horizontalAdvance(QStringLiteral("-00.0")) * 1.4)), 3, 10);
   const auto xt = Ticks(f.XMin(), f.XMax(), xCount);
   for (double x : xt) {
     const QPointF q = toScreen(x, 0);

@@ -76,9 +76,11 @@ TViewWindow::TViewWindow(QWidget* parent)
   const QByteArray geometry = QSettings().value(GeometryKey).toByteArray();
   restored_ = !geometry.isEmpty() && restoreGeometry(geometry);
   if (!restored_) {
-    // A laptop's screen, less what the desktop's panels take, or less.
+    // Four fifths of a large screen, all of a laptop's, less what the
+    // desktop's panels and a title bar take.
     const QSize room = screen() ? screen()->availableGeometry().size() : QSize(1280, 800);
-    resize(std::min(1280, room.width()), std::min(800, room.height() - 40));
+    resize(std::min(std::max(1280, room.width() * 4 / 5), room.width()),
+           std::min(std::max(800, room.height() * 4 / 5), room.height() - 40));
   }
   Update();
 }
