@@ -14,24 +14,29 @@
 
 #include "app/sweep.h"
 #include "cli/sweep_csv.h"
+#include "model/inputs.h"
 #include "model/run_error.h"
 #include "report/number_text.h"
+#include "report/posix_file.h"
 #include "rollcoater_version.h"
 
 namespace rollcoater {
 namespace {
 
-constexpr std::string_view Usage =
+constexpr std::string_view UsageHead =
     "usage: rollcoater-sweep [NAME=VALUES ...] [--target QTY=VALUE --vary NAME=LO:HI]\n"
-    "                        [-o FILE] [-j N] [--quiet]\n"
+    "                        [--part K/M] [--no-header] [-o FILE] [-j N] [--quiet]\n"
     "\n"
     "Runs every combination of the given input values as rollcoater-cli runs one\n"
-    "case (without a results file) and writes one CSV row per case.\n"
-    "  NAME      R1 R2 U1 U2 H0 X2 Mu; a name not given keeps the window's value\n"
-    "            (10.0, 5.0, 50.0, -10.0, 0.25, -4.0, 0.05)\n"
+    "case (without a results file) and writes one CSV row per case.\n";
+constexpr std::string_view UsageOptions =
     "  VALUES    V  or  V1,V2,...  or  START:STOP:STEP  or  START:STOP/COUNT\n"
     "            (numbers always with \".\" as the decimal mark)\n"
-    "  -o FILE   write the CSV to FILE instead of standard output\n"
+    "  --part K/M  only the K-th of M contiguous parts of the cases (1 <= K <= M;\n"
+    "            their sizes differ by one at most, a part may be empty)\n"
+    "  --no-header  no header line: part 1 with it, then parts 2..M without,\n"
+    "            joined in order, are the whole sweep's output byte for byte\n"
+    "  -o FILE   write the CSV to FILE; without -o or with \"-\", to standard output\n"
     "  -j N      worker threads (default: one per hardware thread)\n"
     "  --quiet   no progress line on the terminal\n"
     "  --version the program's version\n"
@@ -45,6 +50,18 @@ constexpr std::string_view Usage =
     "Example: rollcoater-sweep X2=-8:-1:0.5 U2=-5,-10,-20 -o window.csv\n"
     "Exit status: 0 every row written, 2 usage, 3 the output cannot be written,\n"
     "130 stopped by Ctrl+C.\n";
+
+// The inputs a sweep takes and their defaults, from the table of inputs.
+std::string Usage() {
+  std::string names, defaults;
+  for (int i = 0; i < RequiredInputCount; ++i) {
+    const TInputInfo& in = Inputs[static_cast<std::size_t>(i)];
+    names += (i > 0 ? " " : "") + std::string(in.Name);
+    defaults += (i > 0 ? ", " : "") + std::string(in.InitialText);
+  }
+  return std::string(UsageHead) + "  NAME      " + names + "; a name not given keeps the window's value\n" +
+         "            (" + defaults + ")\n" + std::string(UsageOptions);
+}
 
 constexpr unsigned MaxThreads = 1024;
 
@@ -60,30 +77,21 @@ void AppendInteger(std::string& out, std::uint64_t n) {
 
 // Everything goes out through write(2), so that each failure is seen; a
 // signal that interrupts a write does not cut a row.
-void WriteAll(int fd, std::string_view text, const std::string& name) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw TWriteError("cannot write " + name + ": " + std::strerror(errno));
-    }
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
+void WriteAll(const TFileDescriptor& fd, std::string_view text, const std::string& name) {
+  if (const int err = fd.WriteAll(text); err != 0) throw TWriteError("cannot write " + name + ": " + std::strerror(err));
 }
+
+const TFileDescriptor StandardOutput(STDOUT_FILENO, false);
+const TFileDescriptor StandardError(STDERR_FILENO, false);
 
 // Whole rows, written when a good block has gathered.
 class TCsvOutput {
 public:
   explicit TCsvOutput(const std::string& file) : name_(file.empty() ? "standard output" : file) {
     if (file.empty()) return;
-    fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0) throw TWriteError("cannot create " + file + ": " + std::strerror(errno));
+    fd_ = TFileDescriptor::Open(file, O_WRONLY | O_CREAT | O_TRUNC);
+    if (!fd_.IsOpen()) throw TWriteError("cannot create " + file + ": " + std::strerror(errno));
   }
-  ~TCsvOutput() {
-    if (fd_ != STDOUT_FILENO) ::close(fd_);
-  }
-  TCsvOutput(const TCsvOutput&) = delete;
-  TCsvOutput& operator=(const TCsvOutput&) = delete;
 
   std::string& Buffer() { return buffer_; }
   void RowDone() {
@@ -95,15 +103,12 @@ public:
   }
   void Close() {
     Flush();
-    if (fd_ == STDOUT_FILENO) return;
-    const int fd = fd_;
-    fd_ = STDOUT_FILENO;
-    if (::close(fd) != 0) throw TWriteError("cannot write " + name_ + ": " + std::strerror(errno));
+    if (const int err = fd_.Close(); err != 0) throw TWriteError("cannot write " + name_ + ": " + std::strerror(err));
   }
 
 private:
   std::string name_;
-  int fd_ = STDOUT_FILENO;
+  TFileDescriptor fd_{STDOUT_FILENO, false};
   std::string buffer_;
 };
 
@@ -145,7 +150,7 @@ public:
 private:
   static void Write(std::string_view text) {
     try {
-      WriteAll(STDERR_FILENO, text, "standard error");
+      WriteAll(StandardError, text, "standard error");
     } catch (const TWriteError&) {
       // The progress line is a courtesy; the rows are what counts.
     }
@@ -194,9 +199,15 @@ void ReadVary(std::string_view text, TSweepTarget& t) {
   t.Hi = TargetNumber("--vary", text.substr(colon + 1));
 }
 
+// "-o", "--vary": never the value of another option. "-" and "-3" are values.
+bool IsOption(std::string_view text) {
+  return text.size() > 1 && text[0] == '-' && (text[1] == '-' || (text[1] >= 'a' && text[1] <= 'z') ||
+                                               (text[1] >= 'A' && text[1] <= 'Z'));
+}
+
 void WriteError(std::string_view text) {
   try {
-    WriteAll(STDERR_FILENO, text, "standard error");
+    WriteAll(StandardError, text, "standard error");
   } catch (const TWriteError&) {
     // Nowhere left to tell it; the exit status still does.
   }
@@ -207,33 +218,37 @@ void WriteError(std::string_view text) {
 TSweepArguments ParseSweepArguments(const std::vector<std::string>& args) {
   TSweepArguments a;
   bool outputGiven = false, threadsGiven = false;
-  std::optional<std::string> target, vary;
+  std::optional<std::string> target, vary, part;
   std::vector<std::string_view> names;  // of the NAME=VALUES arguments
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     auto value = [&](std::string_view option) -> std::string {
       if (arg.size() > option.size()) return std::string(arg.substr(option.size()));  // -jN, -oFILE
       if (i + 1 >= args.size()) throw TSweepUsageError(std::string(option) + " needs a value");
+      if (IsOption(args[i + 1]))
+        throw TSweepUsageError(std::string(option) + " needs a value, not the option '" + args[i + 1] + "'");
       return args[++i];
     };
     if (arg == "--help") {
       a.Help = true;
     } else if (arg == "--quiet") {
       a.Quiet = true;
+    } else if (arg == "--no-header") {
+      a.NoHeader = true;
     } else if (arg.starts_with("-o")) {
       if (outputGiven) throw TSweepUsageError("-o given twice");
       outputGiven = true;
       a.Output = value("-o");
       if (a.Output.empty()) throw TSweepUsageError("-o needs a file name");
+      if (a.Output == "-") a.Output.clear();  // standard output, as rollcoater-cli takes "-"
     } else if (arg.starts_with("-j")) {
       if (threadsGiven) throw TSweepUsageError("-j given twice");
       threadsGiven = true;
       a.Threads = ThreadCount(value("-j"));
-    } else if (arg == "--target" || arg == "--vary") {
-      std::optional<std::string>& slot = arg == "--target" ? target : vary;
+    } else if (arg == "--target" || arg == "--vary" || arg == "--part") {
+      std::optional<std::string>& slot = arg == "--target" ? target : arg == "--vary" ? vary : part;
       if (slot) throw TSweepUsageError(std::string(arg) + " given twice");
-      if (i + 1 >= args.size()) throw TSweepUsageError(std::string(arg) + " needs a value");
-      slot = args[++i];
+      slot = value(arg);
     } else if (arg.find('=') != std::string_view::npos) {
       a.Plan.SetFromArgument(arg);
       names.push_back(arg.substr(0, arg.find('=')));
@@ -252,6 +267,13 @@ TSweepArguments ParseSweepArguments(const std::vector<std::string>& args) {
       throw TSweepUsageError(std::string(varied) + " is varied by --vary; it cannot take values of its own");
     a.Target = t;
   }
+  if (part) {
+    try {
+      a.Plan.SelectPart(ParseSweepPart(*part));
+    } catch (const TSweepUsageError& e) {
+      throw TSweepUsageError(std::string("--part ") + e.what());
+    }
+  }
   return a;
 }
 
@@ -262,7 +284,7 @@ int SweepMain(int argc, const char* const* argv) {
   const bool version = !help && argc == 2 && std::string_view(argv[1]) == "--version";
   if (help || version) {
     try {
-      WriteAll(STDOUT_FILENO, help ? std::string(Usage) : "rollcoater-sweep " + std::string(Version) + "\n",
+      WriteAll(StandardOutput, help ? Usage() : "rollcoater-sweep " + std::string(Version) + "\n",
                "standard output");
     } catch (const TWriteError& e) {
       WriteError(std::string("error: ") + e.what() + "\n");
@@ -274,7 +296,7 @@ int SweepMain(int argc, const char* const* argv) {
   try {
     a = ParseSweepArguments(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const TSweepUsageError& e) {
-    WriteError(std::string("rollcoater-sweep: ") + e.what() + "\n" + std::string(Usage.substr(0, Usage.find('\n') + 1)) +
+    WriteError(std::string("rollcoater-sweep: ") + e.what() + "\n" + std::string(UsageHead.substr(0, UsageHead.find('\n') + 1)) +
                "Try 'rollcoater-sweep --help' for more.\n");
     return 2;
   }
@@ -294,7 +316,7 @@ int SweepMain(int argc, const char* const* argv) {
   TProgressLine progress(!a.Quiet && ::isatty(STDERR_FILENO) == 1, a.Plan.CaseCount());
   try {
     TCsvOutput out(a.Output);
-    out.Buffer() = SweepCsvHeader();
+    if (!a.NoHeader) out.Buffer() = SweepCsvHeader();
     TSweepOptions options;
     options.Threads = a.Threads;
     options.Stop = &Interrupted;

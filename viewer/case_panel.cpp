@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -28,17 +29,6 @@ namespace rollcoater {
 namespace {
 
 QString Text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-// The field of each input a target solve can vary.
-int FieldOf(TVariedInput v) {
-  switch (v) {
-    case TVariedInput::U1: return 2;
-    case TVariedInput::U2: return 3;
-    case TVariedInput::H0: return 4;
-    case TVariedInput::X2: break;
-  }
-  return 5;
-}
 
 // The quantity of a complete result, as the target solve measures it.
 double QuantityOf(TTargetQuantity q, const TLiveResult& r) {
@@ -112,7 +102,7 @@ TCasePanel::TCasePanel(const TResultsSet& files, const QString& name, const QCol
   layout->addWidget(NewFindBox());
   layout->addStretch();
 
-  for (int i = 0; i < 7; ++i) fields_[i]->setText(Text(LiveDefaultTexts[i]));
+  for (int i = 0; i < 7; ++i) fields_[i]->setText(Text(rollcoater::Inputs[i].InitialText));
   PlaceSliders();
   Recompute();
   // The keyboard goes through the panel as it reads: each field, its slider,
@@ -130,8 +120,8 @@ QWidget* TCasePanel::NewInputsBox() {
   auto* box = new QGroupBox(tr("Inputs"), this);
   auto* grid = new QGridLayout(box);
   for (int i = 0; i < 7; ++i) {
-    const QString name = Text(LiveInputNames[i]);
-    auto* label = new QLabel(QStringLiteral("%1 (%2)").arg(name, Text(LiveInputUnits[i])), box);
+    const QString name = Text(rollcoater::Inputs[i].Name);
+    auto* label = new QLabel(QStringLiteral("%1 (%2)").arg(name, Text(rollcoater::Inputs[i].Unit)), box);
     fields_[i] = new QLineEdit(box);
     fields_[i]->setObjectName(name);
     fields_[i]->setMinimumWidth(fields_[i]->fontMetrics().horizontalAdvance(QStringLiteral("-0.000000")) + 10);
@@ -234,8 +224,15 @@ void TCasePanel::Recompute() { controller_->SetInputs(Inputs()); }
 void TCasePanel::Showing() {
   const TLiveController& c = *controller_;
   if (const auto found = c.Found()) {
-    SetField(fields_[FieldOf(found->first)], QString::fromStdString(LiveNumberText(found->second)));
+    SetField(fields_[VariedInputIndex(found->first)], QString::fromStdString(LiveNumberText(found->second)));
     PlaceSliders();
+  }
+  // The fields of a broken input rule are framed in the message's red.
+  for (int i = 0; i < 7; ++i) {
+    const bool broken = std::find(c.Shown().Broken.begin(), c.Shown().Broken.end(), rollcoater::Inputs[i].Name) !=
+                        c.Shown().Broken.end();
+    fields_[i]->setStyleSheet(broken ? QStringLiteral("QLineEdit { border: 2px solid #b00000; }") : QString());
+    fields_[i]->setToolTip(broken ? QString::fromStdString(c.Shown().Failure) : QString());
   }
   if (c.Finding()) SetMessage(findMessage_, tr("Searching..."), false);
   else SetMessage(findMessage_, QString::fromStdString(c.FindMessage()), c.FindFailed());

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/run_control.h"
+#include "app/case_outcome.h"
 
 namespace rollcoater {
 
@@ -61,7 +61,7 @@ void TLiveController::SetInputs(const TCoaterCase& c) {
   findFailed_ = false;
   found_.reset();
   finding_ = false;
-  if (std::isfinite(c.X2) && -c.X2 > WorkerBeyondCm && CheckInputs(c).empty()) {
+  if (std::isfinite(c.X2) && -c.X2 > WorkerBeyondCm && CheckCase(c, TInputRules::Physical).Ok()) {
     calculating_ = true;
     changed_();
     // The answer comes back through post_, and only while the controller lives.

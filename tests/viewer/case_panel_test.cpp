@@ -134,6 +134,11 @@ TEST_F(LiveWindow, AFailingCaseSaysWhyInThePanelAndGreysTheLastGoodCurves) {
         << panel->Message()->text().toStdString();
     EXPECT_TRUE(panel->Message()->isVisible());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // The fields of a broken input rule are marked: U1 and U2 for U1 > |U2|.
+    if (row.message == MsgU1Larger) {
+      for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(panel->Field(i)->styleSheet().isEmpty(), i != 2 && i != 3) << i;
+    }
     // The last good solution stays, greyed, its figures too.
     QChart* chart = window.Page()->PressureView()->chart();
     ASSERT_EQ(chart->series().size(), 4);
@@ -146,6 +151,7 @@ TEST_F(LiveWindow, AFailingCaseSaysWhyInThePanelAndGreysTheLastGoodCurves) {
     EXPECT_EQ(window.Page()->Figures()->item(0, 0)->foreground().color(), QColor(Qt::gray));
     Type(row.input, keep);
     EXPECT_TRUE(panel->Message()->text().isEmpty());
+    for (int i = 0; i < 7; ++i) EXPECT_TRUE(panel->Field(i)->styleSheet().isEmpty()) << i;
     EXPECT_NE(qobject_cast<QLineSeries*>(window.Page()->PressureView()->chart()->series().first())->pen().color(),
               QColor(Qt::gray));
   }
