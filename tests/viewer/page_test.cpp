@@ -134,6 +134,25 @@ TEST_F(Page, WaitingIsToldInTheStatusBar) {
   EXPECT_EQ(window.Page()->PressureView()->chart()->series().size(), 2 * 4);  // the last picture stays
 }
 
+TEST_F(Page, AFileWithOnlyItsInputSectionSaysSoAndIsFollowed) {
+  // A run that is still going, or that ended with an error after its inputs.
+  TCoaterCase c = DefaultCase();
+  c.FileName = dir.filePath(QStringLiteral("running.txt")).toStdString();
+  ASSERT_TRUE(WriteInputData(c, '.'));
+  window.OpenFiles({QString::fromStdString(c.FileName)});
+  EXPECT_TRUE(window.StatusText().startsWith(QStringLiteral("running.txt: only the input section so far")))
+      << window.StatusText().toStdString();
+  EXPECT_FALSE(window.StatusText().contains(QStringLiteral("last complete reading")));
+  // Once the run has written its results, the file is shown.
+  QSignalSpy changed(&window.Files(), &TResultsSet::Changed);
+  auto g = NewGrid();
+  ASSERT_TRUE(Calculate(c, *g).Complete());
+  ASSERT_TRUE(WriteResultsHeader(c) && WriteResults(c, *g, '.'));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.StatusText() == QStringLiteral("3 file(s) open"); }, 10000))
+      << window.StatusText().toStdString();
+  EXPECT_EQ(LegendNames(window.Page()), (QStringList{"a.txt", "b.txt", "running.txt"}));
+}
+
 TEST_F(Page, ClosingAFileRemovesItsCurves) {
   window.Files().Close(0);
   EXPECT_EQ(LegendNames(window.Page()), QStringList{"b.txt"});
