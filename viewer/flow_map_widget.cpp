@@ -18,7 +18,7 @@ namespace {
 std::vector<double> Ticks(double lo, double hi, int count) {
   std::vector<double> t;
   if (!(hi > lo)) return t;
-  const TNiceAxis a = NiceAxis(lo, hi, count);
+  const TNiceAxis a = NiceAxis(lo, hi, count + 1);  // its outer ends may fall outside
   for (double v : TickValues(a))
     if (v >= lo - a.Step * 1e-9 && v <= hi + a.Step * 1e-9) t.push_back(v);
   return t;
