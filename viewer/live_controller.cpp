@@ -64,14 +64,7 @@ void TLiveController::SetInputs(const TCoaterCase& c) {
   if (std::isfinite(c.X2) && -c.X2 > WorkerBeyondCm && CheckCase(c, TInputRules::Physical).Ok()) {
     calculating_ = true;
     changed_();
-    // The answer comes back through post_, and only while the controller lives.
-    worker_->Submit([this, c, generation, shared = shared_, post = post_](TSolutionGrid& g) {
-      const TLiveResult r = ComputeLiveCase(c, g);
-      std::lock_guard lock(shared->m);
-      if (!shared->gone) post([this, generation, r, shared] {
-          if (!shared->gone) Show(generation, r);
-        });
-    });
+    OnWorker([c](TSolutionGrid& g) { return ComputeLiveCase(c, g); }, &TLiveController::Show, generation);
     return;
   }
   calculating_ = false;
@@ -92,13 +85,8 @@ void TLiveController::Find(const TTargetRequest& request) {
   finding_ = true;
   findMessage_.clear();
   changed_();
-  worker_->Submit([this, request, generation, shared = shared_, post = post_](TSolutionGrid& g) {
-    const TTargetResult r = SolveForTarget(request, g);
-    std::lock_guard lock(shared->m);
-    if (!shared->gone) post([this, generation, r, shared] {
-        if (!shared->gone) Searched(generation, r);
-      });
-  });
+  OnWorker([request](TSolutionGrid& g) { return SolveForTarget(request, g); }, &TLiveController::Searched,
+           generation);
 }
 
 void TLiveController::Searched(std::uint64_t generation, const TTargetResult& r) {

@@ -80,6 +80,19 @@ public:
 private:
   void Show(std::uint64_t generation, const TLiveResult& r);
   void Searched(std::uint64_t generation, const TTargetResult& r);
+  // Runs `work` on the worker; its answer comes back through post_ to
+  // `deliver`, and only while the controller lives.
+  template <class TWork, class TAnswer>
+  void OnWorker(TWork work, void (TLiveController::*deliver)(std::uint64_t, const TAnswer&),
+                std::uint64_t generation) {
+    worker_->Submit([this, work, deliver, generation, shared = shared_, post = post_](TSolutionGrid& g) {
+      const TAnswer answer = work(g);
+      std::lock_guard lock(shared->m);
+      if (!shared->gone) post([this, deliver, generation, answer, shared] {
+          if (!shared->gone) (this->*deliver)(generation, answer);
+        });
+    });
+  }
 
   // Shared with jobs on the worker, which may outlive a call but never the controller.
   struct TShared {
