@@ -121,18 +121,19 @@ int CliMain(int argc, const char* const* argv, std::ostream& stdOut, std::ostrea
     err << Usage();
     return Checked(2, out, err);
   }
-  ReloadDecimalMark();
+  const char mark = UserDecimalMark();
   TFieldTexts fields;
   for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = argv[i + 1];
   const char* const fileName = argv[RequiredInputCount + 1];
   const bool toStdout = std::string_view(fileName) == "-";
   TConsoleServices services(toStdout ? errOut : out, err);
   try {
+    const auto grid = NewSolutionGrid();
     if (toStdout) {
       TStreamSink sink(out);
-      RunCase(fields, fileName, services, sink);
+      RunCase(fields, fileName, services, mark, *grid, sink);
     } else {
-      RunCase(fields, fileName, services);
+      RunCase(fields, fileName, services, mark, *grid);
     }
   } catch (const std::exception& e) {
     err << "error: " << PrintableText(e.what()) << '\n';

@@ -115,7 +115,7 @@ std::vector<TKeyFigure> LiveKeyFigures(const TLiveResult& r) {
 }
 
 std::string LiveResultsFileBytes(const TCoaterCase& c, char mark, std::string* failure) {
-  auto g = std::make_unique<TSolutionGrid>();
+  const auto g = NewSolutionGrid();
   const TLiveResult r = ComputeLiveCase(c, *g);
   if (!r.Complete()) {
     if (failure) *failure = r.Failure;

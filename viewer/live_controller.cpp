@@ -26,7 +26,7 @@ void TThreadWorker::Submit(TJob job) {
 }
 
 void TThreadWorker::Work() {
-  const auto grid = std::make_unique<TSolutionGrid>();  // this thread's own
+  const auto grid = NewSolutionGrid();  // this thread's own
   for (;;) {
     TJob job;
     {
@@ -44,7 +44,7 @@ TLiveController::TLiveController(std::unique_ptr<TLiveWorker> worker, TPost post
     : worker_(std::move(worker)),
       post_(std::move(post)),
       changed_(std::move(changed)),
-      grid_(std::make_unique<TSolutionGrid>()) {}
+      grid_(NewSolutionGrid()) {}
 
 TLiveController::~TLiveController() {
   {
