@@ -104,6 +104,7 @@ fuzz: fuzz-build
 
 screenshot: deps build
 	tools/screenshot.sh $(BUILD)/bin/rollcoater docs
+	tools/viewer_screenshots.sh $(BUILD)/bin docs
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-python dist

@@ -1,6 +1,9 @@
 #include "model/inputs.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "model/solution_grid.h"
 
 namespace rollcoater {
 
@@ -13,9 +16,10 @@ TCoaterCase DefaultInputs() {
 TSliderRange InputSliderRange(int input, const TCoaterCase& c) {
   TSliderRange s = Inputs[static_cast<std::size_t>(input)].Slider;
   if (input == InputIndex("X2")) {
-    // The inlet lies on the smaller roll.
+    // The inlet lies on the smaller roll, and within the grid's reach: 6000
+    // steps of 0.01 cm to the film split, which lies less than 10 cm beyond x = 0.
     const double r = std::min(c.R1, c.R2);
-    s.Lo = std::isfinite(r) && r > 0.01 ? -r : -0.02;
+    s.Lo = std::isfinite(r) && r > 0.01 ? std::max(-r, -(MaxGridIndex * 0.01 - 10)) : -0.02;
   }
   return s;
 }

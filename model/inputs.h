@@ -33,8 +33,8 @@ struct TInputInfo {
 
 // In the order of the window, the command-line arguments and a sweep's columns.
 inline constexpr std::array<TInputInfo, 7> Inputs = {{
-    {"R1", "cm", "Roll Radius R1 (cm) ", "10.0", 10.0, {0.5, 100.0, false}, &TCoaterCase::R1, true},
-    {"R2", "cm", "Roll Radius R2 (cm) ", "5.0", 5.0, {0.5, 100.0, false}, &TCoaterCase::R2, true},
+    {"R1", "cm", "Roll Radius R1 (cm) ", "10.0", 10.0, {0.5, 100.0, true}, &TCoaterCase::R1, true},
+    {"R2", "cm", "Roll Radius R2 (cm) ", "5.0", 5.0, {0.5, 100.0, true}, &TCoaterCase::R2, true},
     {"U1", "cm/s", "Roll Speed U1 (cm/s) ", "50.0", 50.0, {0.0, 500.0, false}, &TCoaterCase::U1},
     {"U2", "cm/s", "Roll Speed U2 (cm/s) ", "-10.0", -10.0, {-500.0, 0.0, false}, &TCoaterCase::U2},
     {"H0", "cm", "Minimum Gap H0 (cm) ", "0.25", 0.25, {0.01, 2.0, true}, &TCoaterCase::H0, true},
@@ -62,8 +62,8 @@ inline double InputValue(const TCoaterCase& c, int input) { return c.*Inputs[sta
 // The case of the defaults (FileName empty).
 TCoaterCase DefaultInputs();
 
-// An input's slider in the case `c`: X2 runs from -min(R1, R2) to -0.01 cm,
-// the others are fixed.
+// An input's slider in the case `c`: X2 runs from -min(R1, R2), but no
+// farther than -50 cm (the grid's reach), to -0.01 cm; the others are fixed.
 TSliderRange InputSliderRange(int input, const TCoaterCase& c);
 
 }  // namespace rollcoater

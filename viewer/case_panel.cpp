@@ -17,11 +17,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "app/run_control.h"
 #include "report/number_text.h"
+#include "ui/windows/keyboard_return.h"
 
 namespace rollcoater {
 namespace {
@@ -47,6 +49,12 @@ void SetMessage(QLabel* label, const QString& text, bool problem) {
   label->setStyleSheet(problem ? QStringLiteral("color: #b00000") : QString());
 }
 
+// A field shows its value from the first digit, however narrow it is.
+void SetField(QLineEdit* field, const QString& text) {
+  field->setText(text);
+  field->setCursorPosition(0);
+}
+
 }  // namespace
 
 TCasePanel::TCasePanel(const TResultsSet& files, const QString& name, const QColor& colour, QWidget* parent)
@@ -61,23 +69,26 @@ TCasePanel::TCasePanel(const TResultsSet& files, const QString& name, const QCol
       vary_(new QComboBox(this)),
       lo_(new QLineEdit(this)),
       hi_(new QLineEdit(this)),
-      findMessage_(new QLabel(this)),
-      grid_(std::make_unique<TSolutionGrid>()) {
-  // Results come on the worker thread and are shown on this one; a panel that
-  // is gone receives nothing.
-  calculator_ = std::make_unique<TLiveCalculator>([this](std::uint64_t generation, const TLiveResult& r) {
-    QMetaObject::invokeMethod(this, [this, generation, r] { Received(generation, r); }, Qt::QueuedConnection);
-  });
+      findMessage_(new QLabel(this)) {
+  // Answers of the worker thread are shown on this one, through the event loop.
+  controller_ = std::make_unique<TLiveController>(
+      std::make_unique<TThreadWorker>(),
+      [this](std::function<void()> call) { QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection); },
+      [this] { Showing(); });
 
   message_->setObjectName(QStringLiteral("CaseMessage"));
   message_->setWordWrap(true);  // stays in place, empty, so that the panel does not jump
 
   load_->setText(tr("Load inputs"));
+  load_->setObjectName(QStringLiteral("LoadInputs"));
+  load_->setFocusPolicy(Qt::StrongFocus);
   load_->setToolTip(tr("Take the inputs from an open results file"));
   load_->setPopupMode(QToolButton::InstantPopup);
   load_->setMenu(new QMenu(load_));
   connect(load_->menu(), &QMenu::aboutToShow, this, &TCasePanel::FillLoadMenu);
-  auto* save = new QPushButton(tr("Save results file..."), this);
+  save_ = new QPushButton(tr("Save results file..."), this);
+  save_->setObjectName(QStringLiteral("SaveResults"));
+  QPushButton* save = save_;
   connect(save, &QPushButton::clicked, this, &TCasePanel::ChooseAndSave);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(load_);
@@ -94,9 +105,16 @@ TCasePanel::TCasePanel(const TResultsSet& files, const QString& name, const QCol
   for (int i = 0; i < 7; ++i) fields_[i]->setText(Text(rollcoater::Inputs[i].InitialText));
   PlaceSliders();
   Recompute();
+  // The keyboard goes through the panel as it reads: each field, its slider,
+  // then the buttons and the search.
+  QWidget* order[] = {fields_[0], sliders_[0], fields_[1], sliders_[1], fields_[2], sliders_[2], fields_[3],
+                      sliders_[3], fields_[4], sliders_[4], fields_[5], sliders_[5], fields_[6], sliders_[6],
+                      load_,       save,        vary_,      quantity_,  target_,    lo_,        hi_,
+                      find_};
+  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
-TCasePanel::~TCasePanel() { calculator_.reset(); }  // joins the worker while the panel still exists
+TCasePanel::~TCasePanel() { controller_.reset(); }  // joins the worker while the panel still exists
 
 QWidget* TCasePanel::NewInputsBox() {
   auto* box = new QGroupBox(tr("Inputs"), this);
@@ -106,12 +124,13 @@ QWidget* TCasePanel::NewInputsBox() {
     auto* label = new QLabel(QStringLiteral("%1 (%2)").arg(name, Text(rollcoater::Inputs[i].Unit)), box);
     fields_[i] = new QLineEdit(box);
     fields_[i]->setObjectName(name);
-    fields_[i]->setMaximumWidth(150);
+    fields_[i]->setMinimumWidth(fields_[i]->fontMetrics().horizontalAdvance(QStringLiteral("-0.000000")) + 10);
+    fields_[i]->setMaximumWidth(120);
     label->setBuddy(fields_[i]);
     sliders_[i] = new QSlider(Qt::Horizontal, box);
     sliders_[i]->setRange(0, SliderSteps);
     sliders_[i]->setPageStep(SliderSteps / 20);
-    sliders_[i]->setMinimumWidth(140);
+    sliders_[i]->setMinimumWidth(80);
     grid->addWidget(label, i, 0);
     grid->addWidget(fields_[i], i, 1);
     grid->addWidget(sliders_[i], i, 2);
@@ -129,11 +148,15 @@ QWidget* TCasePanel::NewFindBox() {
                             TTargetQuantity::Pmax, TTargetQuantity::F})
     quantity_->addItem(Text(TargetQuantityName(q)));
   target_->setObjectName(QStringLiteral("FindTarget"));
+  vary_->setObjectName(QStringLiteral("FindVary"));
+  quantity_->setObjectName(QStringLiteral("FindQuantity"));
   lo_->setObjectName(QStringLiteral("BracketLo"));
   hi_->setObjectName(QStringLiteral("BracketHi"));
   lo_->setToolTip(tr("One end of the range searched; empty: the value shown"));
   hi_->setToolTip(tr("The other end of the range searched; empty: the value shown"));
-  auto* find = new QPushButton(tr("Find"), box);
+  find_ = new QPushButton(tr("Find"), box);
+  find_->setObjectName(QStringLiteral("Find"));
+  QPushButton* find = find_;
   findMessage_->setObjectName(QStringLiteral("FindMessage"));
   findMessage_->setWordWrap(true);
   findMessage_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -168,7 +191,7 @@ TCoaterCase TCasePanel::Inputs() const {
 }
 
 void TCasePanel::SetInputs(const TCoaterCase& c) {
-  for (int i = 0; i < 7; ++i) fields_[i]->setText(QString::fromStdString(LiveNumberText(LiveInput(c, i))));
+  for (int i = 0; i < 7; ++i) SetField(fields_[i], QString::fromStdString(LiveNumberText(LiveInput(c, i))));
   PlaceSliders();
   Recompute();
 }
@@ -189,42 +212,35 @@ void TCasePanel::FieldEdited(int) {
 
 void TCasePanel::SliderMoved(int input, int position) {
   const double v = SliderValue(position, LiveSliderRange(input, Inputs()));
-  fields_[input]->setText(QString::fromStdString(LiveNumberText(v)));
+  SetField(fields_[input], QString::fromStdString(LiveNumberText(v)));
   if (input <= 1) PlaceSliders();  // the radii set X2's range
   Recompute();
 }
 
-void TCasePanel::Recompute() {
-  const TCoaterCase c = Inputs();
-  const std::uint64_t request = ++requested_;
-  if (std::isfinite(c.X2) && -c.X2 > WorkerBeyondCm && CheckCase(c, TInputRules::Physical).Ok()) {
-    waiting_[calculator_->Request(c)] = request;
-    SetMessage(message_, tr("Calculating..."), false);
-    return;
+void TCasePanel::Recompute() { controller_->SetInputs(Inputs()); }
+
+// Shows what the controller has: the message of the newest result or of the
+// calculation under way, a value a search found, the search's message.
+void TCasePanel::Showing() {
+  const TLiveController& c = *controller_;
+  if (const auto found = c.Found()) {
+    SetField(fields_[VariedInputIndex(found->first)], QString::fromStdString(LiveNumberText(found->second)));
+    PlaceSliders();
   }
-  ShowResult(request, ComputeLiveCase(c, *grid_));
-}
-
-void TCasePanel::Received(std::uint64_t calculation, const TLiveResult& r) {
-  const auto it = waiting_.find(calculation);
-  if (it == waiting_.end()) return;
-  const std::uint64_t request = it->second;
-  // Requests the calculator skipped will never be answered.
-  waiting_.erase(waiting_.begin(), std::next(it));
-  ShowResult(request, r);
-}
-
-bool TCasePanel::ShowResult(std::uint64_t generation, const TLiveResult& r) {
-  if (generation <= shownGeneration_) return false;  // a newer result is on show
-  shownGeneration_ = generation;
-  shown_ = r;
-  if (r.Complete()) good_ = r;
-  if (!r.Complete()) SetMessage(message_, QString::fromStdString(r.Failure), true);
-  else if (generation < requested_ && !waiting_.empty()) SetMessage(message_, tr("Calculating..."), false);
+  // The fields of a broken input rule are framed in the message's red.
+  for (int i = 0; i < 7; ++i) {
+    const bool broken = std::find(c.Shown().Broken.begin(), c.Shown().Broken.end(), rollcoater::Inputs[i].Name) !=
+                        c.Shown().Broken.end();
+    fields_[i]->setStyleSheet(broken ? QStringLiteral("QLineEdit { border: 2px solid #b00000; }") : QString());
+    fields_[i]->setToolTip(broken ? QString::fromStdString(c.Shown().Failure) : QString());
+  }
+  if (c.Finding()) SetMessage(findMessage_, tr("Searching..."), false);
+  else SetMessage(findMessage_, QString::fromStdString(c.FindMessage()), c.FindFailed());
+  if (!c.Shown().Complete() && !c.Calculating()) SetMessage(message_, QString::fromStdString(c.Shown().Failure), true);
+  else if (c.Calculating()) SetMessage(message_, tr("Calculating..."), false);
   else SetMessage(message_, QString(), false);
   UpdateHints();
   emit Changed();
-  return true;
 }
 
 TOpenFile TCasePanel::Entry() const {
@@ -232,8 +248,10 @@ TOpenFile TCasePanel::Entry() const {
   e.Path = name_;
   e.Live = true;
   e.Colour = colour_;
-  e.State = shown_.Complete() ? TFileState::Complete : TFileState::Failed;
-  const TLiveResult& r = good_ ? *good_ : shown_;
+  const TLiveResult& shown = controller_->Shown();
+  const std::optional<TLiveResult>& good = controller_->Good();
+  e.State = shown.Complete() ? TFileState::Complete : TFileState::Failed;
+  const TLiveResult& r = good ? *good : shown;
   e.Data = r.Data;
   e.Figures = LiveKeyFigures(r);
   return e;
@@ -247,7 +265,8 @@ void TCasePanel::UpdateHints() {
   const auto [lo, hi] = LiveTargetBracket(*v, Inputs());
   lo_->setPlaceholderText(QString::fromStdString(LiveNumberText(lo)));
   hi_->setPlaceholderText(QString::fromStdString(LiveNumberText(hi)));
-  target_->setPlaceholderText(good_ ? QString::fromStdString(LiveNumberText(QuantityOf(*q, *good_))) : QString());
+  const std::optional<TLiveResult>& good = controller_->Good();
+  target_->setPlaceholderText(good ? QString::fromStdString(LiveNumberText(QuantityOf(*q, *good))) : QString());
 }
 
 void TCasePanel::Find() {
@@ -272,15 +291,7 @@ void TCasePanel::Find() {
   request.Target = *target;
   request.Lo = *from;
   request.Hi = *to;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const TTargetResult r = SolveForTarget(request, *grid_);
-  QApplication::restoreOverrideCursor();
-  SetMessage(findMessage_, QString::fromStdString(TargetMessage(r, '.')), !r.Found());
-  if (!r.Found()) return;
-  const int field = VariedInputIndex(*v);
-  fields_[field]->setText(QString::fromStdString(LiveNumberText(r.At.Input)));
-  PlaceSliders();
-  Recompute();
+  controller_->Find(request);
 }
 
 bool TCasePanel::LoadInputsFrom(int index) {
@@ -318,6 +329,7 @@ QString TCasePanel::SaveResultsFile(const QString& path) {
 }
 
 void TCasePanel::ChooseAndSave() {
+  const TKeyboardReturn back(this);
   const QString path = QFileDialog::getSaveFileName(this, tr("Save results file"),
                                                     QDir::current().filePath(QStringLiteral("result.txt")),
                                                     tr("Results files (*.txt);;All files (*)"));

@@ -6,17 +6,17 @@
 #include <QWidget>
 
 #include <array>
-#include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 
 #include "viewer/live_case.h"
+#include "viewer/live_controller.h"
 #include "viewer/results_set.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QSlider;
 class QToolButton;
 
@@ -43,21 +43,15 @@ public:
   bool LoadInputsFrom(int index);
   // Writes the results file of the current inputs; an empty text, else the reason.
   QString SaveResultsFile(const QString& path);
-  // Solves for the target the find row asks for and, when found, sets the
-  // varied input to the value found.
+  // Starts the search the find row asks for, on the worker thread; when it
+  // finds a value, the varied input takes it.
   void Find();
 
-  // Shows the result of request `generation` unless a newer one is shown
-  // already; true when it was shown.
-  bool ShowResult(std::uint64_t generation, const TLiveResult& r);
-  std::uint64_t ShownGeneration() const { return shownGeneration_; }
-  const TLiveResult& Shown() const { return shown_; }
-  // A request is on the worker thread and not yet answered.
-  bool Calculating() const { return !waiting_.empty(); }
-
-  // Cases whose inlet lies farther out than this many cm are calculated on
-  // the worker thread; nearer ones (up to about 1500 grid points) at once.
-  static constexpr double WorkerBeyondCm = 15.0;
+  // What the controller has the panel show.
+  const TLiveResult& Shown() const { return controller_->Shown(); }
+  // A calculation or a search is on the worker thread and not yet answered.
+  bool Calculating() const { return controller_->Calculating(); }
+  bool Finding() const { return controller_->Finding(); }
 
   QLineEdit* Field(int input) const { return fields_[input]; }
   QSlider* Slider(int input) const { return sliders_[input]; }
@@ -80,7 +74,7 @@ private:
   void SliderMoved(int input, int position);
   void PlaceSliders();
   void Recompute();
-  void Received(std::uint64_t calculation, const TLiveResult& r);
+  void Showing();
   void UpdateHints();
   void FillLoadMenu();
   void ChooseAndSave();
@@ -98,14 +92,10 @@ private:
   QLineEdit* lo_;
   QLineEdit* hi_;
   QLabel* findMessage_;
+  QPushButton* save_ = nullptr;
+  QPushButton* find_ = nullptr;
 
-  std::unique_ptr<TSolutionGrid> grid_;  // the calculations made at once, and the target solve
-  std::unique_ptr<TLiveCalculator> calculator_;
-  std::map<std::uint64_t, std::uint64_t> waiting_;  // calculator generation -> request
-  std::uint64_t requested_ = 0;
-  std::uint64_t shownGeneration_ = 0;
-  TLiveResult shown_;
-  std::optional<TLiveResult> good_;  // the last complete result
+  std::unique_ptr<TLiveController> controller_;
 };
 
 }  // namespace rollcoater

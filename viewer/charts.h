@@ -1,27 +1,109 @@
 #pragma once
 // The line charts of the results page, one function for each, built anew
-// from the open files whenever they change.
+// from the open files whenever they change; the labels of their marked
+// points; and a chart view that zooms and pans.
 #include <QChart>
+#include <QChartView>
+#include <QGraphicsLineItem>
+#include <QGraphicsSimpleTextItem>
+#include <QPointer>
+#include <QPen>
+#include <QSet>
 
 #include <optional>
 #include <vector>
 
 #include "viewer/results_set.h"
 
+class QRubberBand;
+class QValueAxis;
+
 namespace rollcoater {
 
+// What every chart shows of the entries: the hidden ones (by EntryKey) keep
+// their legend entry only; annotations are the labelled marks.
+struct TChartStyle {
+  QSet<QString> Hidden;
+  bool Annotations = true;
+};
+
+// The name a file or case is hidden or chosen by.
+inline QString EntryKey(const TOpenFile& f) { return f.Path; }
+// The key of the entry a series belongs to; empty for the legend's line styles.
+QString EntryKeyOf(const QAbstractSeries* s);
+// A file's name in the legend, with what became of it ("a.txt (disappeared)").
+QString LegendName(const TOpenFile& f);
+
 // P(x) of every file with its largest and smallest values marked, and dP/dx
-// dashed on a second axis; a vertical line at the picked x.
-QChart* NewPressureChart(const std::vector<TOpenFile>& files, std::optional<double> pickedX);
+// dashed on a second axis whose zero is level with P's; a vertical line at the picked x.
+QChart* NewPressureChart(const std::vector<TOpenFile>& files, std::optional<double> pickedX,
+                         const TChartStyle& style = {});
 
 // H(x) of every file with H0 at x = 0 and H1 at the film split marked.
-QChart* NewGapChart(const std::vector<TOpenFile>& files);
+QChart* NewGapChart(const std::vector<TOpenFile>& files, const TChartStyle& style = {});
 
 // u(y) at the inlet (the file's 21-point profile, solid) and, when an x is
 // picked, at the table row nearest to it (dashed).
-QChart* NewVelocityChart(const std::vector<TOpenFile>& files, std::optional<double> pickedX);
+QChart* NewVelocityChart(const std::vector<TOpenFile>& files, std::optional<double> pickedX,
+                         const TChartStyle& style = {});
 
 // The colour a file's curves and legend entry take: grey once it has disappeared.
 QColor CurveColour(const TOpenFile& f);
+// The pen of a file's curves; a case's is wider and lighter.
+inline constexpr qreal CurveWidth = 2.0;
+QPen CurvePen(const TOpenFile& f, Qt::PenStyle style, qreal width = CurveWidth);
+
+// The labels of a chart's marked points, placed so that none overlaps
+// another, a mark or the edge of the plot whenever the plot area or an axis
+// range changes; a label with no room is left out.
+class TChartLabels : public QObject {
+  Q_OBJECT
+public:
+  struct TMark {
+    QString Text;
+    QColor Colour;
+    QPointF At;          // in the values of the axes of `Series`
+    int SeriesIndex = 0;  // the mark's series among the chart's
+  };
+  // The labels of `chart`, made on first use.
+  static TChartLabels* Of(QChart* chart);
+  void SetMarks(std::vector<TMark> marks);
+  const std::vector<TMark>& Marks() const { return marks_; }
+  // Places the labels again.
+  void Place();
+  // The labels shown, in the chart's coordinates.
+  std::vector<QRectF> Shown() const;
+
+private:
+  explicit TChartLabels(QChart* chart);
+  QChart* chart_;
+  std::vector<TMark> marks_;
+  std::vector<QGraphicsSimpleTextItem*> items_;
+  std::vector<QGraphicsLineItem*> leaders_;
+};
+
+// Sets the axis to nice ticks for its range; again whenever the range changes (zoom, pan).
+void FollowNiceTicks(QValueAxis* axis, int maxTicks);
+
+// A chart view with the wheel zooming about the pointer, Shift+drag zooming
+// into a rectangle, the middle button panning, and Home going back to the
+// whole chart. The plain left click is left to subclasses.
+class TZoomChartView : public QChartView {
+  Q_OBJECT
+public:
+  explicit TZoomChartView(QWidget* parent = nullptr);
+
+protected:
+  void wheelEvent(QWheelEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  QRubberBand* band_ = nullptr;
+  QPoint bandFrom_;
+  std::optional<QPoint> panFrom_;
+};
 
 }  // namespace rollcoater

@@ -1,6 +1,9 @@
 #include "viewer/contours.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
 
 namespace rollcoater {
 namespace {
@@ -71,6 +74,53 @@ std::vector<TSegment> ContourSegments(const TScalarGrid& g, std::vector<double> 
     }
   }
   return out;
+}
+
+std::vector<std::vector<TPlanePoint>> JoinSegments(const std::vector<TSegment>& segments) {
+  std::vector<std::vector<TPlanePoint>> lines;
+  if (segments.empty()) return lines;
+  double size = 0;
+  for (const TSegment& s : segments)
+    size = std::max({size, std::fabs(s.a.x), std::fabs(s.a.y), std::fabs(s.b.x), std::fabs(s.b.y)});
+  const double q = std::max(size, 1e-300) * 1e-9;
+  using TKey = std::pair<long long, long long>;
+  const auto key = [q](const TPlanePoint& p) {
+    return TKey{std::llround(p.x / q), std::llround(p.y / q)};
+  };
+  // Each end point, with the segments that meet there.
+  std::map<TKey, std::vector<std::size_t>> ends;
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    ends[key(segments[i].a)].push_back(i);
+    ends[key(segments[i].b)].push_back(i);
+  }
+  std::vector<bool> used(segments.size(), false);
+  // From `p`, along unused segments, appending the far ends.
+  const auto walk = [&](TPlanePoint p, std::vector<TPlanePoint>& line) {
+    for (;;) {
+      std::size_t next = segments.size();
+      for (std::size_t i : ends[key(p)])
+        if (!used[i]) {
+          next = i;
+          break;
+        }
+      if (next == segments.size()) return;
+      used[next] = true;
+      const TSegment& s = segments[next];
+      p = key(s.a) == key(p) ? s.b : s.a;
+      line.push_back(p);
+    }
+  };
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    if (used[i]) continue;
+    used[i] = true;
+    std::vector<TPlanePoint> forward{segments[i].a, segments[i].b}, backward;
+    walk(segments[i].b, forward);
+    walk(segments[i].a, backward);
+    std::vector<TPlanePoint> line(backward.rbegin(), backward.rend());
+    line.insert(line.end(), forward.begin(), forward.end());
+    lines.push_back(std::move(line));
+  }
+  return lines;
 }
 
 }  // namespace rollcoater

@@ -29,4 +29,9 @@ std::vector<TSegment> ContourSegments(const TScalarGrid& g, double level);
 // The lines of several levels in one pass over the cells, cell by cell.
 std::vector<TSegment> ContourSegments(const TScalarGrid& g, std::vector<double> levels);
 
+// The segments joined end to end into lines, so that a dash pattern runs
+// along a line instead of starting anew on every piece. Ends that agree to
+// about 1e-9 of the drawing's size are one point.
+std::vector<std::vector<TPlanePoint>> JoinSegments(const std::vector<TSegment>& segments);
+
 }  // namespace rollcoater

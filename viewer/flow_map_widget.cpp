@@ -9,21 +9,18 @@
 #include <cmath>
 
 #include "report/number_text.h"
+#include "viewer/figure_text.h"
 
 namespace rollcoater {
 namespace {
 
-constexpr int StreamlineCount = 14;
-
-// Tick values 1, 2 or 5 times a power of ten, about `count` of them over [lo, hi].
+// Nice tick values inside [lo, hi], at most `count` of them.
 std::vector<double> Ticks(double lo, double hi, int count) {
   std::vector<double> t;
   if (!(hi > lo)) return t;
-  const double raw = (hi - lo) / count;
-  const double p = std::pow(10.0, std::floor(std::log10(raw)));
-  const double step = raw / p < 1.5 ? p : raw / p < 3.5 ? 2 * p : raw / p < 7.5 ? 5 * p : 10 * p;
-  for (double v = std::ceil(lo / step) * step; v <= hi + step * 1e-9; v += step)
-    t.push_back(std::fabs(v) < step * 1e-9 ? 0.0 : v);
+  const TNiceAxis a = NiceAxis(lo, hi, count + 1);  // its outer ends may fall outside
+  for (double v : TickValues(a))
+    if (v >= lo - a.Step * 1e-9 && v <= hi + a.Step * 1e-9) t.push_back(v);
   return t;
 }
 
@@ -75,15 +72,15 @@ void PaintOne(QPainter& p, const QRectF& band, const TFlowMap& m, qreal ratio) {
   const QFontMetricsF fm(p.font());
   const qreal line = fm.height();
   const qreal barWidth = 14;
-  const qreal left = fm.horizontalAdvance(QStringLiteral("-0.000")) + line * 1.6;
-  const qreal right = barWidth + fm.horizontalAdvance(QStringLiteral("-00.0")) + line * 2.2;
-  const QRectF plot(band.left() + left, band.top() + line * 1.4, band.width() - left - right,
-                    band.height() - line * 3.8);
+  const qreal left = fm.horizontalAdvance(QStringLiteral("-0.000")) + line * 1.8;
+  const qreal right = barWidth + fm.horizontalAdvance(QStringLiteral("-000.0")) + line * 1.4;
+  const QRectF plot(band.left() + left, band.top() + line * 2.8, band.width() - left - right,
+                    band.height() - line * 5.2);
   if (plot.width() < 20 || plot.height() < 20) return;
 
   p.setPen(m.Colour);
-  p.drawText(QRectF(band.left(), band.top(), band.width(), line * 1.3), Qt::AlignHCenter | Qt::AlignVCenter,
-             m.Title);
+  const QRectF title(band.left(), band.top(), band.width(), line * 1.3);
+  p.drawText(title, Qt::AlignHCenter | Qt::AlignVCenter, fm.elidedText(m.Title, Qt::ElideMiddle, title.width()));
 
   auto toScreen = [&](double x, double y) {
     return QPointF(plot.left() + (x - f.XMin()) / (f.XMax() - f.XMin()) * plot.width(),
@@ -91,7 +88,8 @@ void PaintOne(QPainter& p, const QRectF& band, const TFlowMap& m, qreal ratio) {
   };
   p.drawImage(plot, FieldImage(f, plot, ratio));
 
-  // Streamlines, then the line where the flow turns back, then the roll surfaces.
+  // Streamlines, then the roll surfaces, then the line where the flow turns
+  // back, dashed: a chain of points, so that the dash pattern runs along it.
   auto drawSegments = [&](const std::vector<TSegment>& segs, const QPen& pen) {
     QPainterPath path;
     for (const TSegment& s : segs) {
@@ -102,10 +100,20 @@ void PaintOne(QPainter& p, const QRectF& band, const TFlowMap& m, qreal ratio) {
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
   };
-  drawSegments(m.Streamlines, QPen(QColor(60, 60, 60), 0.8));
-  drawSegments(m.ZeroLine, QPen(Qt::black, 1.6, Qt::DashLine));
+  auto drawLines = [&](const std::vector<TSegment>& segs, const QPen& pen) {
+    QPainterPath path;
+    for (const std::vector<TPlanePoint>& chain : JoinSegments(segs)) {
+      path.moveTo(toScreen(chain.front().x, chain.front().y));
+      for (std::size_t i = 1; i < chain.size(); ++i) path.lineTo(toScreen(chain[i].x, chain[i].y));
+    }
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+  };
+  const int levels = std::clamp(static_cast<int>(plot.height() / StreamlineSpacing), 4, 40);
+  drawSegments(f.Streamlines(levels), QPen(QColor(70, 70, 70, 150), 0.8));
   QPainterPath roll2;
-  const int steps = std::max(2, static_cast<int>(plot.width()));
+  const int steps = std::max(2, static_cast<int>(plot.width() / 2));
   for (int i = 0; i <= steps; ++i) {
     const double x = f.XMin() + (f.XMax() - f.XMin()) * i / steps;
     const QPointF q = toScreen(x, f.GapAt(x));
@@ -115,20 +123,30 @@ void PaintOne(QPainter& p, const QRectF& band, const TFlowMap& m, qreal ratio) {
   p.setPen(QPen(Qt::black, 1.5));
   p.drawPath(roll2);
   p.drawLine(plot.bottomLeft(), plot.bottomRight());
+  const std::vector<TSegment> zero = f.ZeroVelocityLine();
+  drawLines(zero, QPen(Qt::white, 3.2));
+  QPen dashed(QColor(0, 0, 0), 1.6, Qt::CustomDashLine);
+  dashed.setDashPattern({4, 3});
+  drawLines(zero, dashed);
   p.setPen(QPen(Qt::gray, 1));
   p.drawRect(plot);
 
-  // Axes: x to scale, y magnified to the largest gap.
+  // Axes: x to scale with as many ticks as their texts leave room for, y magnified to the largest gap.
   p.setPen(Qt::black);
-  const auto xt = Ticks(f.XMin(), f.XMax(), 8);
+  const int xCount =
+      std::clamp(static_cast<int>(plot.width() / (fm.horizontalAdvance(QStringLiteral("-00.0")) * 1.4)), 3, 10);
+  const auto xt = Ticks(f.XMin(), f.XMax(), xCount);
   for (double x : xt) {
     const QPointF q = toScreen(x, 0);
     p.drawLine(q, q + QPointF(0, 4));
     p.drawText(QRectF(q.x() - 40, q.y() + 4, 80, line), Qt::AlignHCenter | Qt::AlignTop, TickText(x, Step(xt)));
   }
-  p.drawText(QRectF(plot.left(), plot.bottom() + line * 1.2, plot.width(), line), Qt::AlignHCenter,
-             QObject::tr("x (cm); dashed: u = 0"));
-  const auto yt = Ticks(0, f.HMax(), 4);
+  const QRectF xTitle(band.left(), plot.bottom() + line * 1.3, band.width(), line * 1.2);
+  p.drawText(xTitle, Qt::AlignHCenter,
+             fm.elidedText(QObject::tr("x (cm); dashed: u = 0, where the flow turns back"), Qt::ElideRight,
+                           xTitle.width()));
+  const int yCount = std::clamp(static_cast<int>(plot.height() / (line * 2.5)), 2, 6);
+  const auto yt = Ticks(0, f.HMax(), yCount);
   for (double y : yt) {
     const QPointF q = toScreen(f.XMin(), y);
     p.drawLine(q, q - QPointF(4, 0));
@@ -136,14 +154,14 @@ void PaintOne(QPainter& p, const QRectF& band, const TFlowMap& m, qreal ratio) {
                TickText(y, Step(yt)));
   }
   p.save();
-  p.translate(band.left() + line * 0.1, plot.center().y());
+  p.translate(band.left(), plot.center().y());
   p.rotate(-90);
-  p.drawText(QRectF(-plot.height() / 2, 0, plot.height(), line), Qt::AlignHCenter | Qt::AlignTop,
+  p.drawText(QRectF(-plot.height() / 2, 0, plot.height(), line * 1.2), Qt::AlignHCenter | Qt::AlignTop,
              QObject::tr("y (cm)"));
   p.restore();
 
   // Colour bar from -|u|max to +|u|max.
-  const QRectF bar(plot.right() + line * 0.8, plot.top(), barWidth, plot.height());
+  const QRectF bar(plot.right() + line * 0.6, plot.top(), barWidth, plot.height());
   QLinearGradient g(bar.bottomLeft(), bar.topLeft());
   for (int k = 0; k <= 20; ++k) {
     const TRgb c = DivergingColour(-1 + k / 10.0);
@@ -154,62 +172,63 @@ void PaintOne(QPainter& p, const QRectF& band, const TFlowMap& m, qreal ratio) {
   p.drawRect(bar);
   p.setPen(Qt::black);
   const double um = f.UMaxAbs();
-  const auto ut = Ticks(-um, um, 4);
+  const int uCount = std::clamp(static_cast<int>(bar.height() / (line * 1.8)), 2, 8);
+  const auto ut = Ticks(-um, um, uCount);
   for (double u : ut) {
     const qreal yy = bar.bottom() - (u + um) / (2 * um) * bar.height();
     p.drawLine(QPointF(bar.right(), yy), QPointF(bar.right() + 3, yy));
     p.drawText(QRectF(bar.right() + 5, yy - line / 2, right, line), Qt::AlignLeft | Qt::AlignVCenter,
                TickText(u, Step(ut)));
   }
-  p.drawText(QRectF(bar.left() - line, plot.top() - line * 1.3, right + line, line), Qt::AlignLeft | Qt::AlignVCenter,
-             QObject::tr("u (cm/s)"));
+  p.drawText(QRectF(band.right() - right * 2, plot.top() - line * 1.3, right * 2 - 2, line),
+             Qt::AlignRight | Qt::AlignVCenter, QObject::tr("u (cm/s)"));
 }
 
 }  // namespace
 
-std::vector<TFlowMap> FlowMapsOf(const std::vector<TOpenFile>& files) {
-  std::vector<TFlowMap> maps;
-  for (const TOpenFile& f : files) {
-    if (!f.Data || f.Data->Rows() == 0) continue;
-    TFlowMap m;
-    m.Title = QObject::tr("Flow in the gap: %1").arg(f.Name());
-    m.Colour = f.Greyed() ? QColor(Qt::gray) : f.Colour.darker(120);
-    m.Field = std::make_shared<const TFlowMapField>(*f.Data);
-    m.Streamlines = m.Field->Streamlines(StreamlineCount);
-    m.ZeroLine = m.Field->ZeroVelocityLine();
-    maps.push_back(std::move(m));
-  }
-  return maps;
+TFlowMap FlowMapOf(const TOpenFile& f, std::shared_ptr<const TFlowMapField> field) {
+  TFlowMap m;
+  m.Title = QObject::tr("Flow in the gap: %1").arg(f.Name());
+  m.Colour = f.Greyed() ? QColor(Qt::gray) : f.Colour.darker(120);
+  if (field) m.Field = std::move(field);
+  else if (f.Data && f.Data->Rows() > 0) m.Field = std::make_shared<const TFlowMapField>(*f.Data);
+  return m;
 }
 
-void PaintFlowMaps(QPainter& p, const QRectF& area, const std::vector<TFlowMap>& maps, qreal pixelRatio) {
+void PaintFlowMap(QPainter& p, const QRectF& area, const TFlowMap& map, qreal pixelRatio) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
   p.fillRect(area, Qt::white);
-  if (maps.empty()) {
+  if (!map.Field) {
     p.setPen(Qt::gray);
     p.drawText(area, Qt::AlignCenter, QObject::tr("Flow in the gap: no complete file open"));
+  } else {
+    PaintOne(p, area, map, pixelRatio);
   }
-  const qreal h = area.height() / static_cast<qreal>(std::max<std::size_t>(1, maps.size()));
-  for (std::size_t i = 0; i < maps.size(); ++i)
-    PaintOne(p, QRectF(area.left(), area.top() + h * static_cast<qreal>(i), area.width(), h), maps[i], pixelRatio);
   p.restore();
 }
 
 TFlowMapWidget::TFlowMapWidget(QWidget* parent) : QWidget(parent) {
-  setMinimumSize(320, 220);
+  setMinimumSize(240, 180);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TFlowMapWidget::SetFiles(const std::vector<TOpenFile>& files) {
-  maps_ = FlowMapsOf(files);
+void TFlowMapWidget::SetEntry(const TOpenFile* f) {
+  if (!f) {
+    map_ = {};
+    data_.reset();
+  } else {
+    // The same solution keeps its field; its name and colour may have changed.
+    map_ = FlowMapOf(*f, f->Data == data_ ? map_.Field : nullptr);
+    data_ = f->Data;
+  }
   update();
 }
 
 void TFlowMapWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
   // The colour field follows the device's pixels: sharp at any scale factor.
-  PaintFlowMaps(p, rect(), maps_, std::max(devicePixelRatioF(), renderRatio_));
+  PaintFlowMap(p, rect(), map_, std::max(devicePixelRatioF(), renderRatio_));
 }
 
 }  // namespace rollcoater

@@ -3,19 +3,42 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <cstdio>
+
 #include "report/results_reader.h"
 #include "viewer/results_page.h"
 #include "viewer/results_set.h"
 #include "viewer/view_window.h"
 
 namespace rollcoater {
+namespace {
+
+QString KindError(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == QLatin1String("png") || suffix == QLatin1String("svg")) return {};
+  return QCoreApplication::translate("headless", "%1: the page is written as .png or .svg").arg(path);
+}
+
+}  // namespace
+
+QString ExportFigure(const TResultsSet& files, const TResultsPage* like, const TExportOptions& o) {
+  if (const QString kind = KindError(o.Path); !kind.isEmpty()) return kind;
+  TResultsPage page(files);
+  if (like) page.ShowAs(*like);
+  page.SetPanels(o.Panels);
+  page.SetAnnotations(o.Annotations);
+  page.setAttribute(Qt::WA_DontShowOnScreen);
+  page.resize(o.Size);
+  page.show();
+  QCoreApplication::processEvents();
+  const bool ok = QFileInfo(o.Path).suffix().toLower() == QLatin1String("png") ? page.RenderImage(o.Scale).save(o.Path, "PNG") : page.WriteSvg(o.Path);
+  if (!ok) return QCoreApplication::translate("headless", "%1: cannot be written").arg(o.Path);
+  return {};
+}
 
 int ExportPageTo(const QString& out, const QStringList& files, QString* error) {
-  const QString suffix = QFileInfo(out).suffix().toLower();
-  if (suffix != QLatin1String("png") && suffix != QLatin1String("svg")) {
-    *error = QCoreApplication::translate("headless", "%1: the page is written as .png or .svg").arg(out);
-    return 1;
-  }
+  *error = KindError(out);
+  if (!error->isEmpty()) return 1;
   TResultsSet set;
   for (const QString& f : files) {
     // Only complete files: a file still being written is an error here.
@@ -27,17 +50,11 @@ int ExportPageTo(const QString& out, const QStringList& files, QString* error) {
     }
     if (!set.Open(f, error)) return 1;
   }
-  TResultsPage page(set);
-  page.setAttribute(Qt::WA_DontShowOnScreen);
-  page.resize(ExportWidth, ExportHeight);
-  page.show();
-  QCoreApplication::processEvents();
-  const bool ok = suffix == QLatin1String("png") ? page.RenderImage(2).save(out, "PNG") : page.WriteSvg(out);
-  if (!ok) {
-    *error = QCoreApplication::translate("headless", "%1: cannot be written").arg(out);
-    return 1;
-  }
-  return 0;
+  TExportOptions o;
+  o.Path = out;
+  o.Size = QSize(ExportWidth, ExportHeight);
+  *error = ExportFigure(set, nullptr, o);
+  return error->isEmpty() ? 0 : 1;
 }
 
 int ExportCsvTo(const QString& out, const QString& file, QString* error) {
@@ -53,6 +70,13 @@ int ExportCsvTo(const QString& out, const QString& file, QString* error) {
     return 1;
   }
   return 0;
+}
+
+void QuietQtMessages() {
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+      std::fprintf(stderr, "rollcoater-view: %s\n", qUtf8Printable(text));
+  });
 }
 
 }  // namespace rollcoater

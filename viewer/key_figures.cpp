@@ -20,21 +20,21 @@ std::vector<TKeyFigure> KeyFigures(const TResultsData& r) {
   for (std::size_t i = 0; i < InputLines.size(); ++i) {
     const TInputLine& line = InputLines[i];
     const double v = InputValue(r.Inputs, static_cast<int>(i));
-    k.push_back({std::string(Inputs[i].Name), std::string(Inputs[i].Unit), FormatFixed(v, line.P, line.D, m)});
+    k.push_back({std::string(Inputs[i].Name), std::string(Inputs[i].Unit), FormatFixed(v, line.P, line.D, m), v});
   }
   if (r.Rows() == 0) return k;
   const TPressureSummary s = SummarizePressure(r.X, r.P);
-  k.push_back({"N", "", FormatInteger(static_cast<std::int32_t>(r.Rows() - 1))});
-  k.push_back({"X1", "cm", Decimals(r.X.back(), 2, m)});
-  k.push_back({"H1", "cm", Decimals(r.H.back(), 3, m)});
-  k.push_back({"Qr", "cm3/s.cm", FormatFixed(r.Qr, QrP, QrD, m)});
-  k.push_back({"Hr", "cm", FormatFixed(r.Hr, HrP, HrD, m)});
-  k.push_back({"Pmax", "Pa", FormatExponent(s.Pmax, 3, 2, m)});
-  k.push_back({"xPmax", "cm", Decimals(s.xPmax, 2, m)});
-  k.push_back({"Pmin", "Pa", FormatExponent(s.Pmin, 3, 2, m)});
-  k.push_back({"xPmin", "cm", Decimals(s.xPmin, 2, m)});
+  k.push_back({"N", "", FormatInteger(static_cast<std::int32_t>(r.Rows() - 1)), static_cast<double>(r.Rows() - 1)});
+  k.push_back({"X1", "cm", Decimals(r.X.back(), 2, m), r.X.back()});
+  k.push_back({"H1", "cm", Decimals(r.H.back(), 3, m), r.H.back()});
+  k.push_back({"Qr", "cm3/s.cm", FormatFixed(r.Qr, QrP, QrD, m), r.Qr});
+  k.push_back({"Hr", "cm", FormatFixed(r.Hr, HrP, HrD, m), r.Hr});
+  k.push_back({"Pmax", "Pa", FormatExponent(s.Pmax, 3, 2, m), s.Pmax});
+  k.push_back({"xPmax", "cm", Decimals(s.xPmax, 2, m), s.xPmax});
+  k.push_back({"Pmin", "Pa", FormatExponent(s.Pmin, 3, 2, m), s.Pmin});
+  k.push_back({"xPmin", "cm", Decimals(s.xPmin, 2, m), s.xPmin});
   // The force sums pressures of three significant digits: it carries no more.
-  k.push_back({"F", "N/m", FormatExponent(s.F, 3, 2, m)});
+  k.push_back({"F", "N/m", FormatExponent(s.F, 3, 2, m), s.F});
   return k;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the viewer shows of a results file in words and numbers: the key
 // figures beside the charts and the table as CSV. No toolkit involved.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ struct TKeyFigure {
   std::string Name;  // "Pmax"
   std::string Unit;  // "Pa"; empty for a count
   std::string Text;  // the value at the precision the file carries, in the file's decimal mark
+  double Value = std::numeric_limits<double>::quiet_NaN();  // the same value as a number
 };
 
 // The seven inputs, N, X1 and H1 (the last table row), Qr and Hr, and the

@@ -54,6 +54,7 @@ TLiveResult ComputeLiveCase(const TCoaterCase& c, TSolutionGrid& g) {
   r.Trials = o.Calc.Trials;
   if (!o.Ok()) {
     r.Failure = o.Message;
+    r.Broken = o.Inputs;
     return r;
   }
   r.Data = std::make_shared<const TResultsData>(LiveResultsData(c, g));
@@ -88,26 +89,26 @@ std::vector<TKeyFigure> LiveKeyFigures(const TLiveResult& r) {
   std::vector<TKeyFigure> k;
   for (int i = 0; i < RequiredInputCount; ++i) {
     const TInputInfo& in = Inputs[static_cast<std::size_t>(i)];
-    k.push_back({std::string(in.Name), std::string(in.Unit), ShortestText(InputValue(r.Case, i))});
+    k.push_back({std::string(in.Name), std::string(in.Unit), ShortestText(InputValue(r.Case, i)), InputValue(r.Case, i)});
   }
   if (!r.Complete() || !r.Data) return k;
   const TGapSummary& s = r.Summary;
   const TResultsData& d = *r.Data;
   const TKeyFigure more[] = {
-      {"Pmax", "Pa", ShortestText(s.Pmax)},
-      {"xPmax", "cm", ShortestText(s.xPmax)},
-      {"Pmin", "Pa", ShortestText(s.Pmin)},
-      {"xPmin", "cm", ShortestText(s.xPmin)},
-      {"F", "N/m", ShortestText(s.F)},
-      {"Q", "cm3/s.cm", ShortestText(s.Q)},
-      {"Tau1max", "Pa", ShortestText(s.Tau1max)},
-      {"Tau2max", "Pa", ShortestText(s.Tau2max)},
-      {"X1", "cm", ShortestText(d.X.back())},
-      {"H1", "cm", ShortestText(d.H.back())},
-      {"Qr", "cm3/s.cm", ShortestText(d.Qr)},
-      {"Hr", "cm", ShortestText(d.Hr)},
-      {"trials", "", FormatInteger(r.Trials)},
-      {"N", "", FormatInteger(static_cast<std::int32_t>(d.Rows() - 1))},
+      {"Pmax", "Pa", ShortestText(s.Pmax), s.Pmax},
+      {"xPmax", "cm", ShortestText(s.xPmax), s.xPmax},
+      {"Pmin", "Pa", ShortestText(s.Pmin), s.Pmin},
+      {"xPmin", "cm", ShortestText(s.xPmin), s.xPmin},
+      {"F", "N/m", ShortestText(s.F), s.F},
+      {"Q", "cm3/s.cm", ShortestText(s.Q), s.Q},
+      {"Tau1max", "Pa", ShortestText(s.Tau1max), s.Tau1max},
+      {"Tau2max", "Pa", ShortestText(s.Tau2max), s.Tau2max},
+      {"X1", "cm", ShortestText(d.X.back()), d.X.back()},
+      {"H1", "cm", ShortestText(d.H.back()), d.H.back()},
+      {"Qr", "cm3/s.cm", ShortestText(d.Qr), d.Qr},
+      {"Hr", "cm", ShortestText(d.Hr), d.Hr},
+      {"trials", "", FormatInteger(r.Trials), static_cast<double>(r.Trials)},
+      {"N", "", FormatInteger(static_cast<std::int32_t>(d.Rows() - 1)), static_cast<double>(d.Rows() - 1)},
   };
   k.insert(k.end(), std::begin(more), std::end(more));
   return k;
@@ -121,51 +122,6 @@ std::string LiveResultsFileBytes(const TCoaterCase& c, char mark, std::string* f
     return {};
   }
   return InputSectionText(c, mark) + ResultsHeaderText() + ResultsText(*g, mark);
-}
-
-TLiveCalculator::TLiveCalculator(TDone done) : done_(std::move(done)), worker_([this] { Work(); }) {}
-
-TLiveCalculator::~TLiveCalculator() {
-  {
-    std::lock_guard lock(m_);
-    quit_ = true;
-  }
-  wake_.notify_one();
-  worker_.join();
-}
-
-std::uint64_t TLiveCalculator::Request(const TCoaterCase& c) {
-  std::uint64_t g = 0;
-  {
-    std::lock_guard lock(m_);
-    pending_ = c;
-    g = ++generation_;
-  }
-  wake_.notify_one();
-  return g;
-}
-
-std::uint64_t TLiveCalculator::Latest() const {
-  std::lock_guard lock(m_);
-  return generation_;
-}
-
-void TLiveCalculator::Work() {
-  const auto grid = NewSolutionGrid();  // this thread's own
-  for (;;) {
-    TCoaterCase c;
-    std::uint64_t generation = 0;
-    {
-      std::unique_lock lock(m_);
-      wake_.wait(lock, [this] { return quit_ || pending_.has_value(); });
-      if (quit_) return;
-      c = *pending_;
-      pending_.reset();
-      generation = generation_;
-    }
-    const TLiveResult r = ComputeLiveCase(c, *grid);
-    done_(generation, r);
-  }
 }
 
 }  // namespace rollcoater

@@ -1,18 +1,13 @@
 #pragma once
 // A case the viewer computes itself: the ranges of its sliders, one
 // calculation with the window's input rules, what the page shows of it at
-// full precision, its results file, and a calculator thread on which the
-// newest input wins. No toolkit involved.
+// full precision, and its results file. No toolkit involved.
 #include <array>
-#include <condition_variable>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -54,6 +49,7 @@ std::pair<double, double> LiveTargetBracket(TVariedInput v, const TCoaterCase& c
 struct TLiveResult {
   TCoaterCase Case;
   std::string Failure;  // the program's message when the case did not complete
+  std::vector<std::string_view> Broken;  // the inputs of a broken input rule
   std::shared_ptr<const TResultsData> Data;  // complete: the solution at full precision
   TGapSummary Summary;
   int Trials = 0;
@@ -76,32 +72,5 @@ std::vector<TKeyFigure> LiveKeyFigures(const TLiveResult& r);
 // writes. Empty when the case breaks a rule or does not complete; `failure`
 // then gets the message.
 std::string LiveResultsFileBytes(const TCoaterCase& c, char mark, std::string* failure = nullptr);
-
-// One worker thread that calculates the latest requested case. A request
-// replaces any not yet started; every result carries the generation of its
-// request, so the receiver can drop all but the newest.
-class TLiveCalculator {
-public:
-  // Called on the worker thread after each calculation.
-  using TDone = std::function<void(std::uint64_t generation, const TLiveResult& result)>;
-  explicit TLiveCalculator(TDone done);
-  ~TLiveCalculator();
-  TLiveCalculator(const TLiveCalculator&) = delete;
-  TLiveCalculator& operator=(const TLiveCalculator&) = delete;
-
-  // Returns the request's generation, larger than every earlier one.
-  std::uint64_t Request(const TCoaterCase& c);
-  std::uint64_t Latest() const;
-
-private:
-  void Work();
-  TDone done_;
-  mutable std::mutex m_;
-  std::condition_variable wake_;
-  std::optional<TCoaterCase> pending_;
-  std::uint64_t generation_ = 0;
-  bool quit_ = false;
-  std::thread worker_;
-};
 
 }  // namespace rollcoater

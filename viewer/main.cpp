@@ -15,14 +15,15 @@
 
 namespace {
 
-// The modes that never show a window run without a display.
-void UseOffscreenWhenHeadless(int argc, char* argv[]) {
+// The modes that never show a window run without a display; true for them.
+bool UseOffscreenWhenHeadless(int argc, char* argv[]) {
   bool headless = false;
   for (int i = 1; i < argc; ++i)
     for (const char* option : {"--export", "--csv", "--help", "-h", "--version", "-v"})
       headless = headless || std::strncmp(argv[i], option, std::strlen(option)) == 0;
   const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
   if (headless && !display && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  return headless;
 }
 
 constexpr const char* Usage =
@@ -53,7 +54,7 @@ int main(int argc, char* argv[]) {
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return Print(Usage);
   if (argc == 2 && (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-v") == 0))
     return Print(("rollcoater-view " + std::string(rollcoater::Version) + "\n").c_str());
-  UseOffscreenWhenHeadless(argc, argv);
+  if (UseOffscreenWhenHeadless(argc, argv)) rollcoater::QuietQtMessages();
   QApplication app(argc, argv);
   // Numbers are written by the program's own routines; the C library stays neutral.
   std::setlocale(LC_NUMERIC, "C");

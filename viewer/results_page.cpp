@@ -1,77 +1,135 @@
 #include "viewer/results_page.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QLegendMarker>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScatterSeries>
 #include <QSvgGenerator>
 #include <QTableWidget>
+#include <QVBoxLayout>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
-#include "viewer/charts.h"
+#include "viewer/figure_text.h"
 #include "viewer/flow_map_widget.h"
 #include "viewer/key_figures.h"
+#include "viewer/legend_bar.h"
 
 namespace rollcoater {
 
 void TPickChartView::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && chart() && !chart()->series().isEmpty()) {
+  if (event->button() == Qt::LeftButton && !(event->modifiers() & Qt::ShiftModifier) && chart() &&
+      !chart()->series().isEmpty()) {
     const QPointF scenePos = mapToScene(event->position().toPoint());
     const QPointF chartPos = chart()->mapFromScene(scenePos);
     if (chart()->plotArea().contains(chartPos)) {
+      setFocus(Qt::MouseFocusReason);
       emit Picked(chart()->mapToValue(chartPos, chart()->series().first()).x());
       event->accept();
       return;
     }
   }
-  QChartView::mousePressEvent(event);
+  TZoomChartView::mousePressEvent(event);
+}
+
+void TPickChartView::keyPressEvent(QKeyEvent* event) {
+  const int step = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
+  if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
+    emit Stepped(event->key() == Qt::Key_Left ? -step : step);
+    event->accept();
+    return;
+  }
+  TZoomChartView::keyPressEvent(event);
 }
 
 TResultsPage::TResultsPage(const TResultsSet& files, QWidget* parent)
     : QWidget(parent),
       files_(files),
+      legend_(new TLegendBar(this)),
       pressure_(new TPickChartView(this)),
-      gap_(new QChartView(this)),
-      velocity_(new QChartView(this)),
-      map_(new TFlowMapWidget(this)),
+      gap_(new TZoomChartView(this)),
+      velocity_(new TZoomChartView(this)),
+      mapBox_(new QWidget(this)),
+      mapChoice_(new QComboBox(mapBox_)),
+      map_(new TFlowMapWidget(mapBox_)),
       figures_(new QTableWidget(this)) {
   setAutoFillBackground(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::white);
   setPalette(pal);
-  for (QChartView* v : {static_cast<QChartView*>(pressure_), gap_, velocity_}) {
+  // A chart with the keyboard shows it by its frame.
+  setStyleSheet(QStringLiteral("QChartView { border: 2px solid transparent; }"
+                               "QChartView:focus { border: 2px solid palette(highlight); }"));
+  for (QChartView* v : {static_cast<QChartView*>(pressure_), static_cast<QChartView*>(gap_),
+                        static_cast<QChartView*>(velocity_)}) {
     v->setRenderHint(QPainter::Antialiasing);
-    v->setMinimumSize(320, 220);
+    v->setMinimumSize(240, 190);
     v->setChart(new QChart);
+    v->setToolTip(tr("Wheel: zoom; Shift+drag: zoom into a box; middle drag: pan; Home: whole chart; "
+                     "legend above: click hides, double-click shows alone"));
   }
-  pressure_->setToolTip(tr("Click to see the velocity profile at that x"));
+  pressure_->setObjectName(QStringLiteral("PressureChart"));
+  pressure_->setToolTip(tr("Click or Left/Right keys: the velocity profile at that x. ") + pressure_->toolTip());
   pressure_->setCursor(Qt::CrossCursor);
+  pressure_->setFocusPolicy(Qt::StrongFocus);  // the keyboard's way to pick x
   connect(pressure_, &TPickChartView::Picked, this, [this](double x) { PickX(x); });
+  connect(pressure_, &TPickChartView::Stepped, this, &TResultsPage::StepPickedX);
+
+  mapChoice_->setObjectName(QStringLiteral("FlowMapChoice"));
+  mapChoice_->setToolTip(tr("The file or case the flow map shows"));
+  mapChoice_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  mapChoice_->setMinimumContentsLength(12);
+  connect(mapChoice_, &QComboBox::activated, this,
+          [this](int i) { ChooseFlowMap(mapChoice_->itemData(i).toString()); });
+  auto* mapLayout = new QVBoxLayout(mapBox_);
+  mapLayout->setContentsMargins(0, 0, 0, 0);
+  mapLayout->setSpacing(2);
+  mapLayout->addWidget(mapChoice_);
+  mapLayout->addWidget(map_, 1);
 
   figures_->setObjectName(QStringLiteral("KeyFigures"));
   figures_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   figures_->setSelectionMode(QAbstractItemView::NoSelection);
-  figures_->setFocusPolicy(Qt::NoFocus);
+  figures_->setFocusPolicy(Qt::StrongFocus);
   figures_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-  figures_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  figures_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+  figures_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+  figures_->setMinimumWidth(150);
   figures_->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  figures_->setToolTip(tr("Ctrl+C copies the table with every digit, as tab-separated text"));
+  auto* copy = new QAction(tr("&Copy table"), figures_);
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setShortcutContext(Qt::WidgetShortcut);
+  connect(copy, &QAction::triggered, this, [this] { QApplication::clipboard()->setText(FiguresText()); });
+  figures_->addAction(copy);
+  figures_->setContextMenuPolicy(Qt::ActionsContextMenu);
 
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(6, 6, 6, 6);
   grid->setSpacing(6);
-  grid->addWidget(pressure_, 0, 0);
-  grid->addWidget(gap_, 0, 1);
-  grid->addWidget(velocity_, 1, 0);
-  grid->addWidget(map_, 1, 1);
-  grid->addWidget(figures_, 0, 2, 2, 1);
+  grid->addWidget(legend_, 0, 0, 1, 2);
+  grid->addWidget(pressure_, 1, 0);
+  grid->addWidget(gap_, 1, 1);
+  grid->addWidget(velocity_, 2, 0);
+  grid->addWidget(mapBox_, 2, 1);
+  grid->addWidget(figures_, 0, 2, 3, 1);
   grid->setColumnStretch(0, 1);
   grid->setColumnStretch(1, 1);
+  grid->setRowStretch(1, 1);
+  grid->setRowStretch(2, 1);
+  connect(legend_, &TLegendBar::Clicked, this, &TResultsPage::ToggleEntry);
+  // Both presses of a double click have toggled the entry, leaving it as it was.
+  connect(legend_, &TLegendBar::DoubleClicked, this, &TResultsPage::SoloEntry);
+  setTabOrder(pressure_, mapChoice_);
+  setTabOrder(mapChoice_, figures_);
   Refresh();
 }
 
@@ -91,7 +149,8 @@ bool SameShape(QChart* a, QChart* b) {
 }
 
 // Moves the content of `fresh` into `shown`, which keeps its laid-out axes,
-// labels and legend: far cheaper than laying out a new chart while a slider moves.
+// labels and legend: far cheaper than laying out a new chart while a slider
+// moves. A zoomed chart keeps its ranges.
 void Adopt(QChart* shown, QChart* fresh) {
   shown->setTitle(fresh->title());
   const auto ss = shown->series(), fs = fresh->series();
@@ -99,28 +158,34 @@ void Adopt(QChart* shown, QChart* fresh) {
     auto* to = static_cast<QXYSeries*>(ss[i]);
     auto* from = static_cast<QXYSeries*>(fs[i]);
     to->setName(from->name());
+    for (const QByteArray& name : from->dynamicPropertyNames()) to->setProperty(name, from->property(name));
     to->replace(from->points());
+    to->setVisible(from->isVisible());
     if (auto* scatterTo = qobject_cast<QScatterSeries*>(to)) {
       auto* scatterFrom = static_cast<QScatterSeries*>(from);
       scatterTo->setColor(scatterFrom->color());
       scatterTo->setBorderColor(scatterFrom->borderColor());
-      scatterTo->setPointLabelsFormat(scatterFrom->pointLabelsFormat());
-      scatterTo->setPointLabelsColor(scatterFrom->pointLabelsColor());
     } else {
       to->setPen(from->pen());
     }
-    // Which markers show follows from the shape; the grey of a greyed entry does not.
-    const auto tm = shown->legend()->markers(to), fm = fresh->legend()->markers(from);
-    for (qsizetype k = 0; k < tm.size() && k < fm.size(); ++k) tm[k]->setLabelBrush(fm[k]->labelBrush());
   }
   const auto sa = shown->axes(), fa = fresh->axes();
   for (qsizetype i = 0; i < sa.size(); ++i) {
     auto* to = static_cast<QValueAxis*>(sa[i]);
     auto* from = static_cast<QValueAxis*>(fa[i]);
     to->setTitleText(from->titleText());
-    to->setTickCount(from->tickCount());
+    if (shown->isZoomed()) continue;
+    to->setLabelFormat(from->labelFormat());
     to->setRange(from->min(), from->max());
+    to->setTickInterval(from->tickInterval());
   }
+  TChartLabels::Of(shown)->SetMarks(TChartLabels::Of(fresh)->Marks());
+}
+
+const TOpenFile* FindEntry(const std::vector<TOpenFile>& entries, const QString& key) {
+  for (const TOpenFile& f : entries)
+    if (EntryKey(f) == key) return &f;
+  return nullptr;
 }
 
 }  // namespace
@@ -144,18 +209,93 @@ std::vector<TOpenFile> TResultsPage::Entries() const {
 
 void TResultsPage::Refresh() {
   const std::vector<TOpenFile> all = Entries();
-  ReplaceChart(pressure_, NewPressureChart(all, picked_));
-  ReplaceChart(gap_, NewGapChart(all));
-  ReplaceChart(velocity_, NewVelocityChart(all, picked_));
-  map_->SetFiles(all);
+  // Entries that are gone are no longer hidden.
+  for (auto it = style_.Hidden.begin(); it != style_.Hidden.end();)
+    it = FindEntry(all, *it) ? std::next(it) : style_.Hidden.erase(it);
+  ReplaceChart(pressure_, NewPressureChart(all, picked_, style_));
+  ReplaceChart(gap_, NewGapChart(all, style_));
+  ReplaceChart(velocity_, NewVelocityChart(all, picked_, style_));
+  FillFlowMap(all);
   FillFigures(all);
+  FillLegend(all);
+}
+
+void TResultsPage::FillLegend(const std::vector<TOpenFile>& entries) {
+  std::vector<TLegendItem> items;
+  for (const TOpenFile& f : entries) {
+    if (!f.Data) continue;
+    const QPen pen = CurvePen(f, Qt::SolidLine);
+    items.push_back({EntryKey(f), LegendName(f), pen.color(), Qt::SolidLine, pen.widthF(), f.Greyed(),
+                     style_.Hidden.contains(EntryKey(f))});
+  }
+  const QColor key(90, 90, 90);
+  items.push_back({{}, tr("solid: P, H, u at the inlet"), key, Qt::SolidLine, 1.5, false, false});
+  items.push_back({{}, tr("dashed: dP/dx, u at the picked x"), key, Qt::DashLine, 1.5, false, false});
+  legend_->SetItems(std::move(items));
+}
+
+// The figures never take more than a third of the page from the charts; they scroll.
+void TResultsPage::resizeEvent(QResizeEvent* event) {
+  figures_->setMaximumWidth(std::max(figures_->minimumWidth(), width() / 3));
+  QWidget::resizeEvent(event);
 }
 
 void TResultsPage::PickX(std::optional<double> x) {
   picked_ = x;
   const std::vector<TOpenFile> all = Entries();
-  ReplaceChart(pressure_, NewPressureChart(all, picked_));
-  ReplaceChart(velocity_, NewVelocityChart(all, picked_));
+  ReplaceChart(pressure_, NewPressureChart(all, picked_, style_));
+  ReplaceChart(velocity_, NewVelocityChart(all, picked_, style_));
+}
+
+void TResultsPage::StepPickedX(int rows) {
+  for (const TOpenFile& f : Entries()) {
+    if (!f.Data || f.Data->Rows() == 0) continue;
+    const std::vector<double>& x = f.Data->X;
+    const double from = picked_.value_or(x.front());
+    const auto nearest = std::min_element(x.begin(), x.end(), [&](double a, double b) {
+      return std::fabs(a - from) < std::fabs(b - from);
+    });
+    const long k = std::clamp<long>(static_cast<long>(nearest - x.begin()) + (picked_ ? rows : 0), 0,
+                                    static_cast<long>(x.size()) - 1);
+    PickX(x[static_cast<std::size_t>(k)]);
+    return;
+  }
+}
+
+void TResultsPage::ToggleEntry(const QString& key) {
+  if (!style_.Hidden.remove(key)) style_.Hidden.insert(key);
+  Refresh();
+}
+
+void TResultsPage::SoloEntry(const QString& key) {
+  QSet<QString> others;
+  for (const TOpenFile& f : Entries())
+    if (EntryKey(f) != key) others.insert(EntryKey(f));
+  style_.Hidden = style_.Hidden == others ? QSet<QString>() : others;
+  Refresh();
+}
+
+void TResultsPage::ChooseFlowMap(const QString& key) {
+  mapKey_ = key;
+  FillFlowMap(Entries());
+}
+
+void TResultsPage::FillFlowMap(const std::vector<TOpenFile>& entries) {
+  std::vector<const TOpenFile*> maps;
+  for (const TOpenFile& f : entries)
+    if (f.Data && f.Data->Rows() > 0) maps.push_back(&f);
+  // The chosen entry while it has a solution, else the first that has.
+  const TOpenFile* shown = FindEntry(entries, mapKey_);
+  if (!shown || !shown->Data || shown->Data->Rows() == 0) shown = maps.empty() ? nullptr : maps.front();
+  if (shown) mapKey_ = EntryKey(*shown);
+  const QSignalBlocker quiet(mapChoice_);
+  mapChoice_->clear();
+  for (const TOpenFile* f : maps) {
+    mapChoice_->addItem(tr("Flow map: %1").arg(f->Name()), EntryKey(*f));
+    if (f == shown) mapChoice_->setCurrentIndex(mapChoice_->count() - 1);
+  }
+  mapChoice_->setEnabled(maps.size() > 1);
+  map_->SetEntry(shown);
 }
 
 void TResultsPage::FillFigures(const std::vector<TOpenFile>& entries) {
@@ -177,7 +317,11 @@ void TResultsPage::FillFigures(const std::vector<TOpenFile>& entries) {
       if (std::none_of(names.begin(), names.end(), [&](const TKeyFigure& n) { return n.Name == k.Name; }))
         names.push_back(k);
   }
-  figures_->clear();
+  QStringList heads;
+  for (const TOpenFile& f : entries) heads << f.Name();
+  const bool sameShape = figures_->rowCount() == static_cast<int>(names.size()) && heads == figureHeads_;
+  figureHeads_ = heads;
+  if (!sameShape) figures_->clear();
   figures_->setRowCount(static_cast<int>(names.size()));
   figures_->setColumnCount(static_cast<int>(entries.size()));
   for (int i = 0; i < static_cast<int>(names.size()); ++i) {
@@ -193,26 +337,71 @@ void TResultsPage::FillFigures(const std::vector<TOpenFile>& entries) {
     figures_->setHorizontalHeaderItem(c, head);
     const std::vector<TKeyFigure>& k = columns[static_cast<std::size_t>(c)];
     for (int i = 0; i < static_cast<int>(names.size()); ++i) {
-      const std::string& name = names[static_cast<std::size_t>(i)].Name;
-      const auto found = std::find_if(k.begin(), k.end(), [&](const TKeyFigure& x) { return x.Name == name; });
-      const QString text = found != k.end() ? QString::fromStdString(found->Text) : QStringLiteral("\u2014");
-      auto* item = new QTableWidgetItem(text);
+      const TKeyFigure& row = names[static_cast<std::size_t>(i)];
+      const auto found = std::find_if(k.begin(), k.end(), [&](const TKeyFigure& x) { return x.Name == row.Name; });
+      auto* item = new QTableWidgetItem;
+      if (found != k.end()) {
+        // Four digits to read; every digit the value carries in the tooltip and on copy.
+        const QString full = QString::fromStdString(found->Text);
+        item->setText(QString::fromStdString(EngineeringText(found->Value)));
+        item->setData(Qt::UserRole, full);
+        item->setToolTip(row.Unit.empty() ? full : full + QLatin1Char(' ') + QString::fromStdString(row.Unit));
+      } else {
+        item->setText(QStringLiteral("\u2014"));
+      }
       item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       if (f.Greyed()) item->setForeground(Qt::gray);
       figures_->setItem(i, c, item);
     }
   }
-  figures_->resizeColumnsToContents();
-  figures_->resizeRowsToContents();
-  // A case's numbers change their length as its inputs move: its column is as
-  // wide as the longest number, so that the page is not laid out anew.
-  const int numberWidth = figures_->fontMetrics().horizontalAdvance(QStringLiteral("-1.2345678901234567e-123")) + 12;
-  for (int c = 0; c < figures_->columnCount(); ++c)
-    if (entries[static_cast<std::size_t>(c)].Live && figures_->columnWidth(c) < numberWidth)
-      figures_->setColumnWidth(c, numberWidth);
-  int width = figures_->verticalHeader()->sizeHint().width() + 2 * figures_->frameWidth() + 4;
-  for (int c = 0; c < figures_->columnCount(); ++c) width += figures_->columnWidth(c);
-  figures_->setFixedWidth(std::max(width, 160));
+  if (!sameShape) {
+    figures_->resizeColumnsToContents();
+    figures_->resizeRowsToContents();
+    // A number of four digits changes its length as a case's inputs move: its
+    // column is as wide as the longest such number, so that the page is not laid out anew.
+    const int numberWidth = figures_->fontMetrics().horizontalAdvance(QStringLiteral("-888.8e-888")) + 12;
+    for (int c = 0; c < figures_->columnCount(); ++c)
+      if (figures_->columnWidth(c) < numberWidth) figures_->setColumnWidth(c, numberWidth);
+  }
+}
+
+QString TResultsPage::FiguresText() const {
+  QString s;
+  for (int c = 0; c < figures_->columnCount(); ++c) s += QLatin1Char('\t') + figures_->horizontalHeaderItem(c)->text();
+  s += QLatin1Char('\n');
+  for (int r = 0; r < figures_->rowCount(); ++r) {
+    s += figures_->verticalHeaderItem(r)->text();
+    for (int c = 0; c < figures_->columnCount(); ++c) {
+      const QTableWidgetItem* item = figures_->item(r, c);
+      s += QLatin1Char('\t') + (item ? item->data(Qt::UserRole).toString() : QString());
+    }
+    s += QLatin1Char('\n');
+  }
+  return s;
+}
+
+void TResultsPage::SetPanels(unsigned panels) {
+  legend_->setVisible(panels & (PanelPressure | PanelGap | PanelVelocity));
+  pressure_->setVisible(panels & PanelPressure);
+  gap_->setVisible(panels & PanelGap);
+  velocity_->setVisible(panels & PanelVelocity);
+  mapBox_->setVisible(panels & PanelFlowMap);
+  figures_->setVisible(panels & PanelFigures);
+  // A static picture has no list to choose from: the map's title names its entry.
+  mapChoice_->setVisible(false);
+}
+
+void TResultsPage::SetAnnotations(bool on) {
+  style_.Annotations = on;
+  Refresh();
+}
+
+void TResultsPage::ShowAs(const TResultsPage& other) {
+  cases_ = other.cases_;
+  style_.Hidden = other.style_.Hidden;
+  picked_ = other.picked_;
+  mapKey_ = other.mapKey_;
+  Refresh();
 }
 
 QImage TResultsPage::RenderImage(qreal scale) {

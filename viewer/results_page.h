@@ -1,31 +1,46 @@
 #pragma once
 // The page of charts, flow map and key figures for the open files; what the
 // window shows and what the export writes.
-#include <QChartView>
 #include <QWidget>
 
 #include <optional>
 #include <vector>
 
+#include "viewer/charts.h"
 #include "viewer/results_set.h"
 
+class QComboBox;
 class QTableWidget;
 
 namespace rollcoater {
 
 class TFlowMapWidget;
+class TLegendBar;
 
-// A chart view that tells the x a click points at.
-class TPickChartView : public QChartView {
+// A chart view that tells the x a click points at; the arrow keys move the
+// picked x by one row of the first file's table.
+class TPickChartView : public TZoomChartView {
   Q_OBJECT
 public:
-  using QChartView::QChartView;
+  using TZoomChartView::TZoomChartView;
 
 signals:
   void Picked(double x);
+  void Stepped(int rows);
 
 protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+// The parts of the page an export may leave out.
+enum TPanel : unsigned {
+  PanelPressure = 1,
+  PanelGap = 2,
+  PanelVelocity = 4,
+  PanelFlowMap = 8,
+  PanelFigures = 16,
+  PanelAll = 31,
 };
 
 class TResultsPage : public QWidget {
@@ -43,30 +58,63 @@ public:
   // Shows the velocity profile at x (the table row nearest to it).
   void PickX(std::optional<double> x);
   std::optional<double> PickedX() const { return picked_; }
+  // Moves the picked x by `rows` rows of the first entry with a table.
+  void StepPickedX(int rows);
+
+  // Hides or shows an entry (by EntryKey) in every chart; shows it alone, or
+  // everything again when it is alone already.
+  void ToggleEntry(const QString& key);
+  void SoloEntry(const QString& key);
+  const QSet<QString>& HiddenEntries() const { return style_.Hidden; }
+  // The entry the flow map shows.
+  void ChooseFlowMap(const QString& key);
+  QString FlowMapEntry() const { return mapKey_; }
+
+  // What a static picture shows: its panels and whether the marks are labelled.
+  void SetPanels(unsigned panels);
+  void SetAnnotations(bool on);
+  // Takes what `other` shows: its cases, hidden entries, picked x, flow map.
+  void ShowAs(const TResultsPage& other);
 
   // Renders the page at `scale` device pixels per pixel onto a white image.
   QImage RenderImage(qreal scale);
   // Writes the page as a vector drawing; false when the file cannot be written.
   bool WriteSvg(const QString& path);
 
+  // The key figures as tab-separated text with every digit the values carry.
+  QString FiguresText() const;
+
   QChartView* PressureView() const { return pressure_; }
   QChartView* GapView() const { return gap_; }
   QChartView* VelocityView() const { return velocity_; }
   TFlowMapWidget* FlowMap() const { return map_; }
+  QComboBox* FlowMapChoice() const { return mapChoice_; }
   QTableWidget* Figures() const { return figures_; }
+  TLegendBar* Legend() const { return legend_; }
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
   void ReplaceChart(QChartView* view, QChart* chart);
   void FillFigures(const std::vector<TOpenFile>& entries);
+  void FillFlowMap(const std::vector<TOpenFile>& entries);
+  void FillLegend(const std::vector<TOpenFile>& entries);
 
   const TResultsSet& files_;
   std::vector<TOpenFile> cases_;
+  TLegendBar* legend_;
   TPickChartView* pressure_;
-  QChartView* gap_;
-  QChartView* velocity_;
+  TZoomChartView* gap_;
+  TZoomChartView* velocity_;
+  QWidget* mapBox_;
+  QComboBox* mapChoice_;
   TFlowMapWidget* map_;
   QTableWidget* figures_;
   std::optional<double> picked_;
+  TChartStyle style_;
+  QString mapKey_;
+  QStringList figureHeads_;  // the columns the table's widths were set for
 };
 
 }  // namespace rollcoater

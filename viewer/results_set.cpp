@@ -8,10 +8,12 @@
 namespace rollcoater {
 namespace {
 
-// Colours that stay apart from one another and from the grey of a missing file.
-const std::array<QColor, 8> Palette = {QColor(31, 119, 180), QColor(214, 39, 40),  QColor(44, 160, 44),
-                                       QColor(255, 127, 14), QColor(148, 103, 189), QColor(140, 86, 75),
-                                       QColor(227, 119, 194), QColor(23, 190, 207)};
+// Colours told apart also by readers with a colour vision deficiency (the
+// Okabe-Ito set without its black and its pale yellow, then two darker
+// ones), apart from the grey of a missing file and from the cases' colours.
+const std::array<QColor, 8> Palette = {QColor(0x00, 0x72, 0xb2), QColor(0xd5, 0x5e, 0x00), QColor(0x00, 0x9e, 0x73),
+                                       QColor(0xcc, 0x79, 0xa7), QColor(0xe6, 0x9f, 0x00), QColor(0x56, 0xb4, 0xe9),
+                                       QColor(0x88, 0x22, 0x55), QColor(0x66, 0x11, 0x00)};
 
 QString Canonical(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
 
@@ -129,12 +131,17 @@ void TResultsSet::Reload(TOpenFile& f) {
 }
 
 QString TResultsSet::Status() const {
-  QStringList waiting, missing;
+  QStringList waiting, inputsOnly, missing;
   for (const TOpenFile& f : files_) {
-    if (f.State == TFileState::Waiting) waiting << f.Name();
+    // A file never read complete has no last reading to show.
+    if (f.State == TFileState::Waiting) (f.Data ? waiting : inputsOnly) << f.Name();
     if (f.State == TFileState::Missing) missing << f.Name();
   }
   QStringList parts;
+  if (!inputsOnly.isEmpty())
+    parts << tr("%1: only the input section so far (its run is still going, or it ended with an error); "
+                "shown once it is complete")
+                 .arg(inputsOnly.join(", "));
   if (!waiting.isEmpty())
     parts << tr("Waiting for a complete file: %1 (showing the last complete reading)").arg(waiting.join(", "));
   if (!missing.isEmpty()) parts << tr("Disappeared: %1").arg(missing.join(", "));

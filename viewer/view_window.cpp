@@ -21,7 +21,11 @@
 #include <array>
 #include <vector>
 
+#include "ui/windows/keyboard_return.h"
+#include "ui/windows/screen_centring.h"
 #include "viewer/case_panel.h"
+#include "viewer/export_dialog.h"
+#include "viewer/headless.h"
 #include "viewer/key_figures.h"
 #include "viewer/results_page.h"
 #include "viewer/sweep_charts.h"
@@ -34,9 +38,10 @@ const QString FolderKey = QStringLiteral("files/lastFolder");
 const QString ResultsFilter =
     QObject::tr("Results files and sweep tables (*.txt *.csv);;Results files (*.txt);;Sweep and tolerance tables (*.csv);;All files (*)");
 
-// The cases' colours: dark, apart from the files' brighter ones.
-const std::array<QColor, 4> CaseColours = {QColor(20, 20, 20), QColor(0, 120, 120), QColor(120, 0, 120),
-                                           QColor(120, 110, 0)};
+// The cases' colours: deep ones, apart from the files' and never black,
+// which the marks and texts use.
+const std::array<QColor, 4> CaseColours = {QColor(0x33, 0x22, 0x88), QColor(0x44, 0xaa, 0x99),
+                                           QColor(0xaa, 0x44, 0x99), QColor(0x99, 0x99, 0x33)};
 
 }  // namespace
 
@@ -67,11 +72,46 @@ TViewWindow::TViewWindow(QWidget* parent)
   casesDock_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
   addDockWidget(Qt::LeftDockWidgetArea, casesDock_);
   casesDock_->hide();
+  connect(casesDock_, &QDockWidget::topLevelChanged, this, &TViewWindow::PlaceDock);
   BuildMenus();
   connect(&set_, &TResultsSet::Changed, this, &TViewWindow::Update);
   const QByteArray geometry = QSettings().value(GeometryKey).toByteArray();
-  if (geometry.isEmpty() || !restoreGeometry(geometry)) resize(1280, 820);
+  restored_ = !geometry.isEmpty() && restoreGeometry(geometry);
+  if (!restored_) {
+    // Four fifths of a large screen, all of a laptop's, less what the
+    // desktop's panels and a title bar take.
+    const QSize room = screen() ? screen()->availableGeometry().size() : QSize(1280, 800);
+    resize(std::min(std::max(1280, room.width() * 4 / 5), room.width()),
+           std::min(std::max(800, room.height() * 4 / 5), room.height() - 40));
+  }
   Update();
+}
+
+void TViewWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shownBefore_) return;
+  shownBefore_ = true;
+  if (!restored_ || !screen() || !screen()->availableGeometry().contains(frameGeometry())) {
+    const QRect room = screen() ? screen()->availableGeometry() : QRect();
+    if (room.isValid()) resize(size().boundedTo(room.size()));
+    CentreOnScreen(this);
+  }
+  // With no window manager to do it, a window that is shown does not get the
+  // keyboard by itself.
+  activateWindow();
+}
+
+// A floated Cases panel stands beside the charts' left edge, inside the screen.
+void TViewWindow::PlaceDock(bool floating) {
+  if (!floating) return;
+  const QRect room = screen() ? screen()->availableGeometry() : QRect(QPoint(), size());
+  QRect r(QPoint(), casesDock_->size().boundedTo(room.size()));
+  r.moveTopLeft(geometry().topLeft() + QPoint(24, 48));
+  if (r.right() > room.right()) r.moveRight(room.right());
+  if (r.bottom() > room.bottom()) r.moveBottom(room.bottom());
+  if (r.left() < room.left()) r.moveLeft(room.left());
+  if (r.top() < room.top()) r.moveTop(room.top());
+  casesDock_->setGeometry(r);
 }
 
 void TViewWindow::BuildMenus() {
@@ -83,9 +123,13 @@ void TViewWindow::BuildMenus() {
   newCase->setObjectName(QStringLiteral("NewCase"));
   closeMenu_ = file->addMenu(tr("&Close file"));
   connect(closeMenu_, &QMenu::aboutToShow, this, &TViewWindow::FillCloseMenu);
+  QAction* close = file->addAction(tr("Close current case or file"), this, &TViewWindow::CloseCurrent);
+  close->setShortcut(QKeySequence::Close);
+  close->setObjectName(QStringLiteral("CloseCurrent"));
   file->addSeparator();
-  file->addAction(tr("Export page as &PNG..."), this, [this] { ExportPage(QStringLiteral("png")); });
-  file->addAction(tr("Export page as &SVG..."), this, [this] { ExportPage(QStringLiteral("svg")); });
+  QAction* exportFigure = file->addAction(tr("&Export..."), this, &TViewWindow::ChooseAndExport);
+  exportFigure->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  exportFigure->setObjectName(QStringLiteral("Export"));
   csvMenu_ = file->addMenu(tr("Export &table as CSV"));
   connect(csvMenu_, &QMenu::aboutToShow, this, &TViewWindow::FillCsvMenu);
   file->addSeparator();
@@ -94,6 +138,7 @@ void TViewWindow::BuildMenus() {
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
   help->addAction(tr("&About"), this, [this] {
+    const TKeyboardReturn back(this);
     QMessageBox::about(this, tr("About Rollcoater Results"),
                        tr("<p><b>Rollcoater Results</b> %1</p>"
                           "<p>Plots the results files of the reverse roll coater calculator: pressure, "
@@ -113,6 +158,7 @@ void TViewWindow::RememberFolder(const QString& path) {
 }
 
 void TViewWindow::ChooseAndOpen() {
+  const TKeyboardReturn back(this);
   const QStringList paths = QFileDialog::getOpenFileNames(this, tr("Open results files"), LastFolder(), ResultsFilter);
   if (paths.isEmpty()) return;
   RememberFolder(paths.first());
@@ -126,8 +172,12 @@ void TViewWindow::OpenFiles(const QStringList& paths, bool quiet) {
     if (IsSweepCsvName(p) ? !OpenSweepChart(p, this, &error) : !set_.Open(p, &error)) refused << error;
   }
   if (refused.isEmpty()) return;
-  if (quiet) statusBar()->showMessage(refused.join(QStringLiteral("; ")), 10000);
-  else QMessageBox::warning(this, tr("Not a results file"), refused.join(QStringLiteral("\n\n")));
+  if (quiet) {
+    statusBar()->showMessage(refused.join(QStringLiteral("; ")), 10000);
+  } else {
+    const TKeyboardReturn back(this);
+    QMessageBox::warning(this, tr("Not a results file"), refused.join(QStringLiteral("\n\n")));
+  }
 }
 
 void TViewWindow::FillCloseMenu() {
@@ -154,20 +204,34 @@ void TViewWindow::FillCsvMenu() {
   if (!any) csvMenu_->addAction(tr("(no complete file open)"))->setEnabled(false);
 }
 
-void TViewWindow::ExportPage(const QString& format) {
-  const QString suggested = QDir(LastFolder()).filePath(QStringLiteral("results.") + format);
-  const QString path = QFileDialog::getSaveFileName(this, tr("Export page"), suggested,
-                                                    format == QLatin1String("png") ? tr("PNG pictures (*.png)")
-                                                                                   : tr("SVG drawings (*.svg)"));
-  if (path.isEmpty()) return;
-  const bool ok = format == QLatin1String("png") ? page_->RenderImage(2).save(path, "PNG") : page_->WriteSvg(path);
-  if (!ok) QMessageBox::warning(this, tr("Export"), tr("Cannot write %1.").arg(path));
-  else statusBar()->showMessage(tr("Wrote %1").arg(path), 5000);
+void TViewWindow::ChooseAndExport() {
+  const TKeyboardReturn back(this);
+  TExportOptions start;
+  start.Path = lastExport_.isEmpty() ? QDir(LastFolder()).filePath(QStringLiteral("results.png")) : lastExport_;
+  start.Size = page_->size().expandedTo(QSize(800, 500));
+  TExportDialog dialog(start, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const TExportOptions o = dialog.Options();
+  lastExport_ = o.Path;
+  const QString error = ExportFigure(set_, page_, o);
+  if (!error.isEmpty()) QMessageBox::warning(this, tr("Export"), error);
+  else statusBar()->showMessage(tr("Wrote %1").arg(o.Path), 5000);
+}
+
+void TViewWindow::CloseCurrent() {
+  if (CaseCount() > 0) {
+    CloseCase(caseTabs_->currentIndex());
+    return;
+  }
+  const int shown = set_.IndexOf(page_->FlowMapEntry());
+  if (shown >= 0) set_.Close(shown);
+  else if (!set_.Files().empty()) set_.Close(static_cast<int>(set_.Files().size()) - 1);
 }
 
 void TViewWindow::ExportCsv(int index) {
   const TOpenFile& f = set_.Files()[static_cast<std::size_t>(index)];
   if (!f.Data) return;
+  const TKeyboardReturn back(this);
   const std::shared_ptr<const TResultsData> table = f.Data;  // the file may be read again meanwhile
   const QString suggested = QDir(LastFolder()).filePath(QFileInfo(f.Path).completeBaseName() + QStringLiteral(".csv"));
   const QString path = QFileDialog::getSaveFileName(this, tr("Export table"), suggested, tr("CSV files (*.csv)"));
@@ -183,7 +247,11 @@ TCasePanel* TViewWindow::AddCase() {
                                CaseColours[static_cast<std::size_t>(n - 1) % CaseColours.size()]);
   connect(panel, &TCasePanel::Changed, this, &TViewWindow::Update);
   caseTabs_->setCurrentIndex(caseTabs_->addTab(panel, panel->Name()));
+  const bool first = casesDock_->isHidden();
   casesDock_->show();
+  // The panel as narrow as it can be at first: the charts need the room more.
+  if (first && !casesDock_->isFloating())
+    resizeDocks({casesDock_}, {casesDock_->minimumSizeHint().width()}, Qt::Horizontal);
   Update();
   panel->Field(0)->setFocus();
   return panel;

@@ -31,12 +31,19 @@ public:
   int CaseCount() const;
   TCasePanel* Case(int index) const;
 
+  // Ctrl+W: the current case when one is open, else the file the flow map shows.
+  void CloseCurrent();
+  // File > Export... (Ctrl+E): asks what to draw, then writes it.
+  void ChooseAndExport();
+
   TResultsSet& Files() { return set_; }
+  QDockWidget* CasesDock() const { return casesDock_; }
   TResultsPage* Page() const { return page_; }
   // The status bar's lasting text: what is open, waited for or gone.
   QString StatusText() const;
 
 protected:
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -46,7 +53,7 @@ private:
   void ChooseAndOpen();
   void FillCloseMenu();
   void FillCsvMenu();
-  void ExportPage(const QString& format);
+  void PlaceDock(bool floating);
   void ExportCsv(int index);
   void Update();
   void CloseCase(int index);
@@ -61,6 +68,9 @@ private:
   QDockWidget* casesDock_;
   QTabWidget* caseTabs_;
   int casesMade_ = 0;
+  bool shownBefore_ = false;
+  bool restored_ = false;  // the geometry of the last session was taken
+  QString lastExport_;
 };
 
 // Writes the table of one file as CSV. An empty text on success, else the reason.

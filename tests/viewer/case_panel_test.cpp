@@ -35,14 +35,16 @@ protected:
     ASSERT_NE(panel, nullptr);
   }
 
-  // The key figure `name` in the column headed `column`; empty when there is none.
+  // The key figure `name` in the column headed `column` with every digit it
+  // carries (what the tooltip and a copy give); empty when there is none.
   QString Figure(const QString& name, const QString& column = QStringLiteral("Case 1")) const {
     QTableWidget* t = window.Page()->Figures();
     for (int c = 0; c < t->columnCount(); ++c) {
       if (t->horizontalHeaderItem(c)->text() != column) continue;
       for (int r = 0; r < t->rowCount(); ++r) {
         const QString head = t->verticalHeaderItem(r)->text();
-        if (head == name || head.startsWith(name + QStringLiteral(" ("))) return t->item(r, c)->text();
+        if (head == name || head.startsWith(name + QStringLiteral(" (")))
+          return t->item(r, c)->data(Qt::UserRole).toString();
       }
     }
     return {};
@@ -132,6 +134,11 @@ TEST_F(LiveWindow, AFailingCaseSaysWhyInThePanelAndGreysTheLastGoodCurves) {
         << panel->Message()->text().toStdString();
     EXPECT_TRUE(panel->Message()->isVisible());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // The fields of a broken input rule are marked: U1 and U2 for U1 > |U2|.
+    if (row.message == MsgU1Larger) {
+      for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(panel->Field(i)->styleSheet().isEmpty(), i != 2 && i != 3) << i;
+    }
     // The last good solution stays, greyed, its figures too.
     QChart* chart = window.Page()->PressureView()->chart();
     ASSERT_EQ(chart->series().size(), 4);
@@ -144,6 +151,7 @@ TEST_F(LiveWindow, AFailingCaseSaysWhyInThePanelAndGreysTheLastGoodCurves) {
     EXPECT_EQ(window.Page()->Figures()->item(0, 0)->foreground().color(), QColor(Qt::gray));
     Type(row.input, keep);
     EXPECT_TRUE(panel->Message()->text().isEmpty());
+    for (int i = 0; i < 7; ++i) EXPECT_TRUE(panel->Field(i)->styleSheet().isEmpty()) << i;
     EXPECT_NE(qobject_cast<QLineSeries*>(window.Page()->PressureView()->chart()->series().first())->pen().color(),
               QColor(Qt::gray));
   }
@@ -163,17 +171,6 @@ TEST_F(LiveWindow, AFailingCaseSaysWhyInThePanelAndGreysTheLastGoodCurves) {
 }
 
 TEST_F(LiveWindow, AStaleResultIsNeverDrawnOverANewerOne) {
-  auto g = NewGrid();
-  TCoaterCase older = DefaultCase(), newer = DefaultCase();
-  older.U1 = 40;
-  newer.U1 = 60;
-  const std::uint64_t base = panel->ShownGeneration();
-  EXPECT_TRUE(panel->ShowResult(base + 2, ComputeLiveCase(newer, *g)));
-  EXPECT_FALSE(panel->ShowResult(base + 1, ComputeLiveCase(older, *g)));
-  EXPECT_FALSE(panel->ShowResult(base + 2, ComputeLiveCase(older, *g)));
-  EXPECT_EQ(panel->Shown().Case.U1, 60.0);
-  EXPECT_EQ(Figure("U1"), QStringLiteral("60"));
-
   // A slow case on the worker thread, overtaken by a quick one computed at
   // once: the slow answer arrives later and is dropped.
   Type(0, QStringLiteral("50"));
@@ -218,6 +215,8 @@ TEST_F(LiveWindow, FindSetsTheVariedInputToTheValueThatGivesTheTarget) {
   EXPECT_FALSE(panel->BracketLo()->placeholderText().isEmpty());  // the default bracket is shown
   panel->FindTarget()->setText(QString::fromStdString(LiveNumberText(run.Data->Hr)));
   panel->Find();
+  EXPECT_TRUE(panel->Finding());  // on the worker thread: the window goes on
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->Finding(); }, 30000));
   EXPECT_TRUE(panel->FindMessage()->text().contains(QStringLiteral("gives Hr")))
       << panel->FindMessage()->text().toStdString();
   const std::optional<double> u2 = ParseNumber(panel->Field(3)->text().toStdString(), '.');
@@ -230,9 +229,13 @@ TEST_F(LiveWindow, FindSetsTheVariedInputToTheValueThatGivesTheTarget) {
   const QString kept = panel->Field(3)->text();
   panel->FindTarget()->setText(QStringLiteral("5"));
   panel->Find();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->Finding(); }, 30000));
   EXPECT_EQ(panel->FindMessage()->text().left(5), QStringLiteral("No U2"));
   EXPECT_EQ(panel->Field(3)->text(), kept);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  // A later change of the inputs clears the search's message.
+  Type(2, QStringLiteral("51"));
+  EXPECT_TRUE(panel->FindMessage()->text().isEmpty());
 }
 
 TEST_F(LiveWindow, LoadInputsTakesThemFromAnOpenFile) {

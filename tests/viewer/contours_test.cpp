@@ -111,5 +111,26 @@ TEST(Contours, TooSmallOrMismatchedGridsGiveNothing) {
   EXPECT_TRUE(ContourSegments(g, 0.5).empty());  // 2 values for 4 points
 }
 
+TEST(Contours, PiecesJoinIntoLinesSoThatDashesRunAlongThem) {
+  // A circle's contour on a fine grid: many pieces, in cell order, one closed line.
+  TScalarGrid g;
+  for (int i = 0; i <= 40; ++i) g.Xs.push_back(i / 20.0 - 1), g.Ys.push_back(i / 20.0 - 1);
+  for (double x : g.Xs)
+    for (double y : g.Ys) g.V.push_back(x * x + y * y);
+  const auto pieces = ContourSegments(g, 0.55);
+  ASSERT_GT(pieces.size(), 20u);
+  const auto lines = JoinSegments(pieces);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].size(), pieces.size() + 1);
+  EXPECT_DOUBLE_EQ(lines[0].front().x, lines[0].back().x);
+  EXPECT_DOUBLE_EQ(lines[0].front().y, lines[0].back().y);
+  // Two pieces apart stay two lines; a piece given backwards joins all the same.
+  const std::vector<TSegment> apart = {{{0, 0}, {1, 0}}, {{5, 5}, {6, 5}}, {{2, 0}, {1, 0}}};
+  const auto two = JoinSegments(apart);
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_EQ(two[0].size(), 3u);
+  EXPECT_TRUE(JoinSegments({}).empty());
+}
+
 }  // namespace
 }  // namespace rollcoater

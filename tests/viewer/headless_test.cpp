@@ -24,7 +24,9 @@ struct TRun {
 TRun RunViewer(const QStringList& args) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
+  // No runtime folder either, as in a batch job: Qt notes it, the program must not.
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+    env.remove(QString::fromLatin1(name));
   p.setProcessEnvironment(env);
   p.start(QStringLiteral(ROLLCOATER_VIEW), args);
   TRun r;
@@ -77,20 +79,28 @@ TEST_F(Headless, TheSvgHoldsEveryCurveAndTheKeyFigures) {
   const TRun r = RunViewer({QStringLiteral("--export"), out, golden, Path("second.txt")});
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
   EXPECT_TRUE(r.out.isEmpty());
+  EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
   QFile f(out);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QString svg = QString::fromUtf8(f.readAll());
-  // Per file: P and dP/dx, H, the inlet profile, in the file's colour.
-  for (const char* colour : {"#1f77b4", "#d62728"}) EXPECT_EQ(CurvesIn(svg, QString::fromLatin1(colour)), 4) << colour;
-  for (const char* text : {"default_result.txt", "second.txt", "Pmax (Pa)", "2.88E+01", "6.3148", "0.12630",
-                           "40.000", "x (cm)", "P (Pa)", "dP/dx (Pa/cm)", "H (cm)", "u (cm/s)", "H0 = 0.2500 cm"})
+  // Per file: P and dP/dx, H, the inlet profile and the legend's line, in the file's colour.
+  for (const char* colour : {"#0072b2", "#d55e00"}) EXPECT_EQ(CurvesIn(svg, QString::fromLatin1(colour)), 5) << colour;
+  for (const char* text : {"default_result.txt", "second.txt", "Pmax (Pa)", "Pmax 28.8 Pa", "6.315", "0.1263", ">40<",
+                           "x (cm)", "P (Pa)", "dP/dx (Pa/cm)", "H (cm)", "u (cm/s)", "H0 0.25 cm"})
     EXPECT_TRUE(svg.contains(QString::fromLatin1(text))) << text;
+  // A static figure has nothing to click.
+  EXPECT_FALSE(svg.contains(QStringLiteral("click")));
+  // The flow map's lines are paths, not pixels: streamlines in their grey,
+  // the line u = 0 dashed.
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("stroke=\"#464646\"[^>]*>\\s*<path ")).match(svg).hasMatch());
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("stroke-dasharray=\"[0-9., ]+\"[^>]*>\\s*<path ")).match(svg).hasMatch());
 }
 
 TEST_F(Headless, ThePngIsThePageAtTwiceItsPixels) {
   const QString out = Path("page.png");
   const TRun r = RunViewer({QStringLiteral("--export"), out, golden});
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
   const QImage img(out);
   ASSERT_FALSE(img.isNull());
   EXPECT_EQ(img.size(), QSize(3200, 2000));
@@ -100,6 +110,7 @@ TEST_F(Headless, CsvOfOneFile) {
   const QString out = Path("table.csv");
   const TRun r = RunViewer({QStringLiteral("--csv"), out, golden});
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
   QFile f(out);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray csv = f.readAll();

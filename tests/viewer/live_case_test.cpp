@@ -21,7 +21,7 @@ TEST(LiveSliders, RangesAndScales) {
     int input;
     double lo, hi;
     bool log;
-  } rows[] = {{0, 0.5, 100, false}, {1, 0.5, 100, false}, {2, 0, 500, false}, {3, -500, 0, false},
+  } rows[] = {{0, 0.5, 100, true}, {1, 0.5, 100, true}, {2, 0, 500, false}, {3, -500, 0, false},
               {4, 0.01, 2, true},   {5, -5, -0.01, false}, {6, 0.001, 10, true}};
   for (const Row& r : rows) {
     const TSliderRange s = LiveSliderRange(r.input, c);
@@ -35,6 +35,18 @@ TEST(LiveSliders, RangesAndScales) {
   big.R1 = 40;
   big.R2 = 25;
   EXPECT_EQ(LiveSliderRange(5, big).Lo, -25.0);  // X2 reaches the smaller roll
+  big.R1 = big.R2 = 100;
+  EXPECT_EQ(LiveSliderRange(5, big).Lo, -50.0);  // and no farther than the grid
+  // Its far end calculates, with the slowest rolls and the widest gap too.
+  auto g = NewGrid();
+  big.X2 = -50;
+  for (auto [u1, h0] : {std::pair{50.0, 0.25}, std::pair{500.0, 2.0}}) {
+    big.U1 = u1;
+    big.H0 = h0;
+    EXPECT_TRUE(ComputeLiveCase(big, *g).Complete()) << u1 << " " << ComputeLiveCase(big, *g).Failure;
+  }
+  // A radius moves in steps of about half a percent, in four digits.
+  EXPECT_EQ(SliderValue(SliderPosition(10.0, LiveSliderRange(0, c)) + 1, LiveSliderRange(0, c)), 10.03);
 
   // Logarithmic: the middle of 0.001..10 Pa.s is 0.1; of 0.01..2 cm about 0.1414.
   EXPECT_EQ(SliderValue(SliderSteps / 2, LiveSliderRange(6, c)), 0.1);
@@ -108,32 +120,6 @@ TEST(LiveCase, FailuresCarryTheProgramsMessage) {
 
 TEST(LiveCase, ResultsFileBytesAreTheProgramsOwn) {
   EXPECT_EQ(LiveResultsFileBytes(DefaultCase(), '.'), ReadFile(ROLLCOATER_GOLDEN_DEFAULT));
-}
-
-TEST(LiveCalculator, NewestInputWinsAndEveryResultSaysWhichRequestItAnswers) {
-  std::mutex m;
-  std::condition_variable cv;
-  std::vector<std::pair<std::uint64_t, double>> seen;  // generation, X2 of the case
-  TLiveCalculator calc([&](std::uint64_t generation, const TLiveResult& r) {
-    std::lock_guard lock(m);
-    seen.emplace_back(generation, r.Case.X2);
-    cv.notify_all();
-  });
-  // A burst of requests, the first one slow: those not started when a newer one
-  // comes are never calculated.
-  std::uint64_t last = 0;
-  TCoaterCase c = DefaultCase();
-  c.R1 = c.R2 = 60;
-  for (int i = 0; i < 40; ++i) {
-    c.X2 = -50.0 + i;
-    last = calc.Request(c);
-  }
-  EXPECT_EQ(calc.Latest(), last);
-  std::unique_lock lock(m);
-  ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(30), [&] { return !seen.empty() && seen.back().first == last; }));
-  EXPECT_LT(seen.size(), 40u);
-  EXPECT_EQ(seen.back().second, -11.0);
-  for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_LT(seen[i - 1].first, seen[i].first);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // key figures, a disappeared file greyed, the status bar while waiting.
 #include <QAbstractSeries>
 #include <QFile>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -14,17 +13,26 @@
 #include "model/calculation.h"
 #include "report/results_file.h"
 #include "test_cases.h"
+#include "viewer/legend_bar.h"
 #include "viewer/results_page.h"
 #include "viewer/view_window.h"
 
 namespace rollcoater {
 namespace {
 
-// Legend entries a chart shows.
-QStringList LegendNames(QChart* chart) {
+// The page legend's entries of files and cases (not those of line styles).
+QStringList LegendNames(const TResultsPage* page) {
   QStringList names;
-  for (QLegendMarker* m : chart->legend()->markers())
-    if (m->isVisible()) names << m->label();
+  for (const TLegendItem& i : page->Legend()->Items())
+    if (!i.Key.isEmpty()) names << i.Text;
+  return names;
+}
+
+// The names of a chart's curves of files and cases.
+QStringList CurveNames(QChart* chart) {
+  QStringList names;
+  for (QAbstractSeries* s : chart->series())
+    if (!s->name().isEmpty()) names << s->name();
   return names;
 }
 
@@ -54,10 +62,15 @@ TEST_F(Page, EachFileHasItsCurvesAndLegendEntry) {
   TResultsPage* page = window.Page();
   for (QChartView* v : {page->PressureView(), page->GapView(), page->VelocityView()}) {
     SCOPED_TRACE(v->chart()->title().toStdString());
-    EXPECT_EQ(LegendNames(v->chart()), (QStringList{"a.txt", "b.txt"}));
+    EXPECT_EQ(CurveNames(v->chart()), (QStringList{"a.txt", "b.txt"}));
     // Every axis is titled with its quantity and unit.
     for (QAbstractAxis* axis : v->chart()->axes()) EXPECT_TRUE(axis->titleText().contains('(')) << axis->titleText().toStdString();
   }
+  // One legend for all: each file, then what solid and dashed mean.
+  EXPECT_EQ(LegendNames(page), (QStringList{"a.txt", "b.txt"}));
+  ASSERT_EQ(page->Legend()->Items().size(), 4u);
+  EXPECT_TRUE(page->Legend()->Items()[2].Text.startsWith(QStringLiteral("solid: P")));
+  EXPECT_TRUE(page->Legend()->Items()[3].Text.startsWith(QStringLiteral("dashed: dP/dx")));
   // P and dP/dx per file, and the two extremes marked.
   EXPECT_EQ(page->PressureView()->chart()->series().size(), 2 * 4);
   // H and the marks of H0 and H1.
@@ -70,8 +83,10 @@ TEST_F(Page, EachFileHasItsCurvesAndLegendEntry) {
   ASSERT_EQ(k->columnCount(), 2);
   EXPECT_EQ(k->horizontalHeaderItem(0)->text(), QStringLiteral("a.txt"));
   EXPECT_EQ(k->verticalHeaderItem(2)->text(), QStringLiteral("U1 (cm/s)"));
-  EXPECT_EQ(k->item(2, 0)->text(), QStringLiteral("50.000"));
-  EXPECT_EQ(k->item(2, 1)->text(), QStringLiteral("40.000"));
+  // Four digits to read; the file's own digits in the tooltip and on copy.
+  EXPECT_EQ(k->item(2, 0)->text(), QStringLiteral("50"));
+  EXPECT_EQ(k->item(2, 0)->data(Qt::UserRole).toString(), QStringLiteral("50.000"));
+  EXPECT_EQ(k->item(2, 1)->toolTip(), QStringLiteral("40.000 cm/s"));
   EXPECT_EQ(k->verticalHeaderItem(12)->text(), QStringLiteral("Pmax (Pa)"));
 }
 
@@ -99,11 +114,10 @@ TEST_F(Page, ADisappearedFileIsGreyedNotRemoved) {
   ASSERT_TRUE(QFile::remove(paths[1]));
   ASSERT_TRUE(changed.wait(5000));
   QChart* chart = window.Page()->PressureView()->chart();
-  EXPECT_EQ(LegendNames(chart), (QStringList{"a.txt", "b.txt (disappeared)"}));
-  for (QLegendMarker* m : chart->legend()->markers())
-    if (m->isVisible() && m->label().startsWith(QStringLiteral("b.txt"))) {
-      EXPECT_EQ(m->labelBrush().color(), QColor(Qt::gray));
-    }
+  EXPECT_EQ(LegendNames(window.Page()), (QStringList{"a.txt", "b.txt (disappeared)"}));
+  EXPECT_FALSE(window.Page()->Legend()->Items()[0].Greyed);
+  EXPECT_TRUE(window.Page()->Legend()->Items()[1].Greyed);
+  EXPECT_EQ(qobject_cast<QLineSeries*>(chart->series()[4])->pen().color(), QColor(Qt::gray));
   EXPECT_EQ(chart->series().size(), 2 * 4);
   EXPECT_TRUE(window.StatusText().contains(QStringLiteral("Disappeared: b.txt")));
   EXPECT_EQ(window.Page()->Figures()->horizontalHeaderItem(1)->foreground().color(), QColor(Qt::gray));
@@ -120,9 +134,29 @@ TEST_F(Page, WaitingIsToldInTheStatusBar) {
   EXPECT_EQ(window.Page()->PressureView()->chart()->series().size(), 2 * 4);  // the last picture stays
 }
 
+TEST_F(Page, AFileWithOnlyItsInputSectionSaysSoAndIsFollowed) {
+  // A run that is still going, or that ended with an error after its inputs.
+  TCoaterCase c = DefaultCase();
+  c.FileName = dir.filePath(QStringLiteral("running.txt")).toStdString();
+  ASSERT_TRUE(WriteInputData(c, '.'));
+  window.OpenFiles({QString::fromStdString(c.FileName)});
+  EXPECT_TRUE(window.StatusText().startsWith(QStringLiteral("running.txt: only the input section so far")))
+      << window.StatusText().toStdString();
+  EXPECT_FALSE(window.StatusText().contains(QStringLiteral("last complete reading")));
+  // Once the run has written its results, the file is shown.
+  QSignalSpy changed(&window.Files(), &TResultsSet::Changed);
+  auto g = NewGrid();
+  ASSERT_TRUE(Calculate(c, *g).Complete());
+  ASSERT_TRUE(WriteResultsHeader(c) && WriteResults(c, *g, '.'));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.StatusText() == QStringLiteral("3 file(s) open"); }, 10000))
+      << window.StatusText().toStdString();
+  EXPECT_EQ(LegendNames(window.Page()), (QStringList{"a.txt", "b.txt", "running.txt"}));
+}
+
 TEST_F(Page, ClosingAFileRemovesItsCurves) {
   window.Files().Close(0);
-  EXPECT_EQ(LegendNames(window.Page()->GapView()->chart()), QStringList{"b.txt"});
+  EXPECT_EQ(LegendNames(window.Page()), QStringList{"b.txt"});
+  EXPECT_EQ(CurveNames(window.Page()->GapView()->chart()), QStringList{"b.txt"});
   EXPECT_EQ(window.Page()->Figures()->columnCount(), 1);
 }
 

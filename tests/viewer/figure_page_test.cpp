@@ -1,0 +1,284 @@
+// The page as a figure and the window on a small screen: labels that never
+// overprint, one legend that hides and solos, a layout that fits 1180 x 720
+// with a case open, the keyboard's way through the window, and the window
+// taking the keyboard without a window manager.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "model/calculation.h"
+#include "report/results_file.h"
+#include "test_cases.h"
+#include "viewer/case_panel.h"
+#include "viewer/flow_map_widget.h"
+#include "viewer/legend_bar.h"
+#include "viewer/results_page.h"
+#include "viewer/view_window.h"
+
+namespace rollcoater {
+namespace {
+
+// Four runs far apart: the default case, a slower one, large rolls, a thin liquid.
+QStringList WriteFourFiles(const QTemporaryDir& dir) {
+  struct TRun {
+    const char* name;
+    double r1, r2, u1, u2, h0, x2, mu;
+  } runs[] = {{"default.txt", 10, 5, 50, -10, 0.25, -4, 0.05},
+              {"slower.txt", 10, 5, 40, -20, 0.2, -3, 0.05},
+              {"large-rolls.txt", 20, 20, 80, -5, 0.1, -8, 0.2},
+              {"thin.txt", 5, 5, 30, -25, 0.4, -2.5, 0.01}};
+  QStringList paths;
+  for (const TRun& r : runs) {
+    TCoaterCase c{r.r1, r.r2, r.u1, r.u2, r.h0, r.x2, r.mu, dir.filePath(QLatin1String(r.name)).toStdString()};
+    auto g = NewGrid();
+    EXPECT_TRUE(Calculate(c, *g).Complete()) << r.name;
+    EXPECT_TRUE(WriteInputData(c, '.') && WriteResultsHeader(c) && WriteResults(c, *g, '.'));
+    paths << QString::fromStdString(c.FileName);
+  }
+  return paths;
+}
+
+// Every label of every chart inside its plot area and clear of all others.
+void ExpectLabelsApart(TResultsPage* page) {
+  for (QChartView* v : {page->PressureView(), page->GapView()}) {
+    SCOPED_TRACE(v->chart()->title().toStdString());
+    const std::vector<QRectF> shown = TChartLabels::Of(v->chart())->Shown();
+    const QRectF plot = v->chart()->plotArea();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_TRUE(plot.contains(shown[i])) << i;
+      for (std::size_t j = i + 1; j < shown.size(); ++j)
+        EXPECT_FALSE(shown[i].intersects(shown[j])) << i << " " << j << ": " << shown[i].x() << "," << shown[i].y() << " "
+                                                    << shown[i].width() << "x" << shown[i].height() << " and "
+                                                    << shown[j].x() << "," << shown[j].y() << " " << shown[j].width()
+                                                    << "x" << shown[j].height();
+    }
+  }
+}
+
+QStringList LabelTexts(QChart* chart) {
+  QStringList texts;
+  const auto& marks = TChartLabels::Of(chart)->Marks();
+  for (const TChartLabels::TMark& m : marks) texts << m.Text;
+  return texts;
+}
+
+TEST(FigurePage, TheDefaultFileAloneHasEveryLabelWorthShowing) {
+  TViewWindow window;
+  window.resize(1180, 720);
+  window.OpenFiles({QStringLiteral(ROLLCOATER_GOLDEN_DEFAULT)});
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  TResultsPage* page = window.Page();
+  // Pmax, H0 and H1; the file's Pmin, -2.9e-7 Pa against 28.8 Pa, is round-off: no mark, no label.
+  EXPECT_EQ(LabelTexts(page->PressureView()->chart()), QStringList{"Pmax 28.8 Pa"});
+  EXPECT_EQ(LabelTexts(page->GapView()->chart()), (QStringList{"H0 0.25 cm", "H1 0.303 cm"}));
+  EXPECT_EQ(TChartLabels::Of(page->PressureView()->chart())->Shown().size(), 1u);
+  EXPECT_EQ(TChartLabels::Of(page->GapView()->chart())->Shown().size(), 2u);
+  const auto series = page->PressureView()->chart()->series();
+  EXPECT_TRUE(qobject_cast<QScatterSeries*>(series[2])->isVisible());   // Pmax
+  EXPECT_FALSE(qobject_cast<QScatterSeries*>(series[3])->isVisible());  // Pmin
+  ExpectLabelsApart(page);
+}
+
+TEST(FigurePage, FourFilesLabelsNeverOverprintNorLeaveThePlot) {
+  QTemporaryDir dir;
+  TViewWindow window;
+  window.OpenFiles(WriteFourFiles(dir));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  for (QSize size : {QSize(1180, 720), QSize(1920, 1050), QSize(900, 600)}) {
+    SCOPED_TRACE(size.width());
+    window.resize(size);
+    QApplication::processEvents();
+    ExpectLabelsApart(window.Page());
+    EXPECT_GE(TChartLabels::Of(window.Page()->PressureView()->chart())->Shown().size(), 2u);
+  }
+}
+
+TEST(FigurePage, TheLegendHidesAnEntryEverywhereAndADoubleClickShowsItAlone) {
+  QTemporaryDir dir;
+  TViewWindow window;
+  window.resize(1280, 800);
+  window.OpenFiles(WriteFourFiles(dir));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  TResultsPage* page = window.Page();
+  TLegendBar* legend = page->Legend();
+  const auto visible = [&](QChartView* v) {
+    QStringList names;
+    for (QAbstractSeries* s : v->chart()->series())
+      if (!s->name().isEmpty() && s->isVisible()) names << s->name();
+    return names;
+  };
+  const QPoint second = legend->ItemRects()[1].center();
+  QTest::mouseClick(legend, Qt::LeftButton, {}, second);
+  for (QChartView* v : {page->PressureView(), page->GapView(), page->VelocityView()})
+    EXPECT_EQ(visible(v), (QStringList{"default.txt", "large-rolls.txt", "thin.txt"}));
+  EXPECT_TRUE(legend->Items()[1].Hidden);
+  QTest::mouseClick(legend, Qt::LeftButton, {}, second);
+  EXPECT_EQ(visible(page->GapView()).size(), 4);
+
+  QTest::mouseDClick(legend, Qt::LeftButton, {}, legend->ItemRects()[2].center());
+  for (QChartView* v : {page->PressureView(), page->GapView(), page->VelocityView()})
+    EXPECT_EQ(visible(v), QStringList{"large-rolls.txt"});
+  QTest::mouseDClick(legend, Qt::LeftButton, {}, legend->ItemRects()[2].center());
+  EXPECT_EQ(visible(page->PressureView()).size(), 4);
+  // The line styles are no entries to hide.
+  QTest::mouseClick(legend, Qt::LeftButton, {}, legend->ItemRects()[4].center());
+  EXPECT_TRUE(page->HiddenEntries().isEmpty());
+
+  // The flow map shows the entry chosen in its list.
+  QComboBox* choice = page->FlowMapChoice();
+  ASSERT_EQ(choice->count(), 4);
+  EXPECT_EQ(page->FlowMapEntry(), window.Files().Files()[0].Path);
+  choice->setCurrentIndex(3);
+  emit choice->activated(3);
+  EXPECT_EQ(page->FlowMapEntry(), window.Files().Files()[3].Path);
+}
+
+TEST(FigurePage, CtrlCCopiesTheFiguresWithEveryDigit) {
+  TViewWindow window;
+  window.OpenFiles({QStringLiteral(ROLLCOATER_GOLDEN_DEFAULT)});
+  window.AddCase();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QTableWidget* t = window.Page()->Figures();
+  t->setFocus();
+  QTest::keyClick(t, Qt::Key_C, Qt::ControlModifier);
+  const QStringList lines = QApplication::clipboard()->text().split('\n');
+  ASSERT_GT(lines.size(), 12);
+  EXPECT_EQ(lines[0], QStringLiteral("\tdefault_result.txt\tCase 1"));
+  EXPECT_TRUE(lines.contains(QStringLiteral("Hr (cm)\t0.12630\t") +
+                             QString::fromStdString(LiveNumberText(window.Case(0)->Shown().Data->Hr))))
+      << QApplication::clipboard()->text().toStdString();
+}
+
+// Two files and a case on a laptop's screen.
+class SmallScreen : public testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    window.OpenFiles(WriteFourFiles(dir).mid(0, 2));
+    panel = window.AddCase();
+  }
+  QTemporaryDir dir;
+  TViewWindow window;
+  TCasePanel* panel = nullptr;
+};
+
+TEST_F(SmallScreen, WithACaseOpenTheWindowWorksAt1180By720) {
+  const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize());
+  EXPECT_LE(least.width(), 1180);
+  EXPECT_LE(least.height(), 720);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.resize(1180, 720);
+  QApplication::processEvents();
+  EXPECT_EQ(window.size(), QSize(1180, 720));
+  // Everything to work with lies inside the window, at a usable size.
+  const QRect inside = window.rect();
+  QList<QWidget*> parts;
+  parts << window.Page()->PressureView() << window.Page()->GapView() << window.Page()->VelocityView()
+        << window.Page()->FlowMap() << window.Page()->Figures() << window.Page()->Legend();
+  for (int i = 0; i < 7; ++i) parts << panel->Field(i) << panel->Slider(i);
+  parts << panel->findChild<QPushButton*>(QStringLiteral("SaveResults")) << panel->FindTarget();
+  for (QWidget* w : parts) {
+    SCOPED_TRACE(w->objectName().toStdString() + " " + w->metaObject()->className());
+    ASSERT_TRUE(w->isVisible());
+    const QRect r(w->mapTo(&window, QPoint(0, 0)), w->size());
+    EXPECT_TRUE(inside.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    EXPECT_GE(w->width(), 60);
+    EXPECT_GE(w->height(), 12);
+  }
+  for (QWidget* chart : {static_cast<QWidget*>(window.Page()->PressureView()),
+                         static_cast<QWidget*>(window.Page()->FlowMap())}) {
+    EXPECT_GE(chart->width(), 220);
+    EXPECT_GE(chart->height(), 170);
+  }
+  ExpectLabelsApart(window.Page());
+}
+
+TEST_F(SmallScreen, TabGoesThroughThePanelAsItReadsAndEveryStopIsSeen) {
+  window.resize(1280, 800);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  panel->Field(0)->setFocus();
+  QStringList stops;
+  for (int i = 0; i < 40; ++i) {
+    QWidget* f = QApplication::focusWidget();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible()) << f->metaObject()->className();
+    EXPECT_GT(f->width() * f->height(), 0);
+    QString name = f->objectName();
+    if (qobject_cast<QSlider*>(f)) name = QStringLiteral("slider");
+    if (!stops.isEmpty() && f == panel->Field(0)) break;
+    stops << name;
+    QTest::keyClick(f, Qt::Key_Tab);
+  }
+  const QStringList expected = {
+      "R1", "slider", "R2", "slider", "U1", "slider", "U2", "slider", "H0", "slider", "X2", "slider", "Mu", "slider",
+      "LoadInputs", "SaveResults", "FindVary", "FindQuantity", "FindTarget", "BracketLo", "BracketHi", "Find"};
+  ASSERT_GE(stops.size(), expected.size()) << stops.join(' ').toStdString();
+  EXPECT_EQ(stops.mid(0, expected.size()), expected) << stops.join(' ').toStdString();
+  // Then the page: the pressure chart (its x for u(y) by the arrow keys), the figures.
+  EXPECT_TRUE(stops.contains(QStringLiteral("PressureChart"))) << stops.join(' ').toStdString();
+  EXPECT_TRUE(stops.contains(QStringLiteral("KeyFigures"))) << stops.join(' ').toStdString();
+}
+
+TEST_F(SmallScreen, TheKeyboardReachesEverything) {
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  // No window manager here: the window takes the keyboard by itself.
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  EXPECT_EQ(QApplication::activeWindow(), &window);
+
+  // The arrow keys move the picked x one row at a time.
+  QWidget* pressure = window.Page()->PressureView();
+  pressure->setFocus();
+  QTest::keyClick(pressure, Qt::Key_Right);
+  ASSERT_TRUE(window.Page()->PickedX().has_value());
+  const double first = *window.Page()->PickedX();
+  QTest::keyClick(pressure, Qt::Key_Right);
+  EXPECT_NEAR(*window.Page()->PickedX() - first, 0.01, 1e-9);
+  QTest::keyClick(pressure, Qt::Key_Left);
+  EXPECT_EQ(*window.Page()->PickedX(), first);
+
+  // Ctrl+E asks what to export; after the dialog the window has the keyboard again.
+  auto* exportAction = window.findChild<QAction*>(QStringLiteral("Export"));
+  ASSERT_NE(exportAction, nullptr);
+  EXPECT_EQ(exportAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+  bool asked = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    asked = dialog != nullptr;
+    if (dialog) QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  exportAction->trigger();
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+
+  // Ctrl+W closes the case, then the files.
+  auto* close = window.findChild<QAction*>(QStringLiteral("CloseCurrent"));
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(close->shortcut(), QKeySequence(QKeySequence::Close));
+  close->trigger();
+  EXPECT_EQ(window.CaseCount(), 0);
+  close->trigger();
+  EXPECT_EQ(window.Files().Files().size(), 1u);
+}
+
+}  // namespace
+}  // namespace rollcoater

@@ -1,0 +1,75 @@
+// Labels of marked points: none over another, over a mark or off the plot.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "report/results_reader.h"
+#include "viewer/label_placer.h"
+
+namespace rollcoater {
+namespace {
+
+void ExpectApartAndInside(const std::vector<std::optional<TBox>>& placed, const std::vector<TLabelRequest>& asked,
+                          const TBox& plot, double mark) {
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    if (!placed[i]) continue;
+    EXPECT_TRUE(placed[i]->Inside(plot)) << i;
+    for (std::size_t j = 0; j < placed.size(); ++j) {
+      const TBox m{asked[j].X - mark / 2, asked[j].Y - mark / 2, mark, mark};
+      EXPECT_FALSE(placed[i]->Intersects(m)) << i << " over the mark of " << j;
+      if (j > i && placed[j]) {
+        EXPECT_FALSE(placed[i]->Intersects(*placed[j])) << i << " and " << j;
+      }
+    }
+  }
+}
+
+TEST(LabelPlacer, PointsInACornerOrCloseTogetherKeepTheirLabelsApart) {
+  const TBox plot{0, 0, 400, 200};
+  // Two extremes close together at the right edge, one in the top left corner,
+  // one on the bottom edge.
+  const std::vector<TLabelRequest> asked = {
+      {395, 5, 110, 14}, {390, 12, 110, 14}, {2, 2, 90, 14}, {200, 199, 120, 14}};
+  const auto placed = PlaceLabels(asked, plot, 9);
+  for (const auto& p : placed) EXPECT_TRUE(p.has_value());
+  ExpectApartAndInside(placed, asked, plot, 9);
+}
+
+TEST(LabelPlacer, ALabelWithNoRoomIsLeftOut) {
+  const TBox plot{0, 0, 100, 50};
+  const auto placed = PlaceLabels({{50, 20, 90, 14}, {50, 20, 200, 14}}, plot, 9);
+  EXPECT_TRUE(placed[0].has_value());
+  EXPECT_FALSE(placed[1].has_value());  // wider than the plot
+}
+
+TEST(LabelPlacer, TheDefaultFilesFourExtremesAllFit) {
+  // Pmax, Pmin, H0 and H1 of the default file, drawn into a plot of a small
+  // chart the way the viewer scales them.
+  const TResultsData r = ReadResultsFile(ROLLCOATER_GOLDEN_DEFAULT);
+  const TBox plot{40, 30, 260, 150};
+  double pmax = 0, pmin = 0, xmax = 0, xmin = 0;
+  for (std::size_t k = 0; k < r.Rows(); ++k) {
+    if (r.P[k] > pmax) pmax = r.P[k], xmax = r.X[k];
+    if (r.P[k] < pmin) pmin = r.P[k], xmin = r.X[k];
+  }
+  const double x0 = r.X.front(), x1 = r.X.back(), hmax = r.H.front();
+  auto at = [&](double x, double v, double top) {
+    return std::pair{plot.Left + (x - x0) / (x1 - x0) * plot.Width, plot.Bottom() - v / top * plot.Height};
+  };
+  const auto [a, b] = at(xmax, pmax, pmax * 1.05);
+  const auto [c, d] = at(xmin, pmin, pmax * 1.05);
+  const auto [e, f] = at(0, r.Inputs.H0, hmax);
+  const auto [g, h] = at(x1, r.H.back(), hmax);
+  const std::vector<TLabelRequest> asked = {
+      {a, b, 96, 13}, {c, d, 110, 13}, {e, f, 100, 13}, {g, h, 100, 13}};
+  const auto placed = PlaceLabels(asked, plot, 9);
+  for (const auto& p : placed) EXPECT_TRUE(p.has_value());
+  ExpectApartAndInside(placed, asked, plot, 9);
+  // Its Pmin, -2.9e-7 Pa against 28.8 Pa, is round-off and gets no mark.
+  EXPECT_TRUE(WorthMarking(pmax, pmax));
+  EXPECT_FALSE(WorthMarking(pmin, pmax));
+  EXPECT_TRUE(WorthMarking(-0.5, pmax));
+}
+
+}  // namespace
+}  // namespace rollcoater

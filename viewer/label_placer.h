@@ -1,0 +1,35 @@
+#pragma once
+// Places the labels of marked points (Pmax, Pmin, H0, H1) so that none
+// overlaps another, a mark, or the edge of the plot. No toolkit involved.
+#include <optional>
+#include <vector>
+
+namespace rollcoater {
+
+// A rectangle in screen units, y downwards.
+struct TBox {
+  double Left = 0, Top = 0, Width = 0, Height = 0;
+  double Right() const { return Left + Width; }
+  double Bottom() const { return Top + Height; }
+  bool Intersects(const TBox& o) const;
+  bool Inside(const TBox& o) const;  // within `o`, edges included
+};
+
+struct TLabelRequest {
+  double X = 0, Y = 0;           // the marked point
+  double Width = 0, Height = 0;  // the label's text
+};
+
+// Labels in the order given, the first the most important: each at the first
+// of the places around its point (beside it, then above or below, then
+// farther out) that lies inside `plot` and is clear of every label placed
+// before it and of every mark (a square of `markSize` around each point).
+// A label with no such place is left out.
+std::vector<std::optional<TBox>> PlaceLabels(const std::vector<TLabelRequest>& labels, const TBox& plot,
+                                             double markSize);
+
+// The marks worth a label: an extreme no larger than `roundOff` times the
+// largest magnitude of its data set is the solution's round-off, not a feature.
+bool WorthMarking(double value, double largestMagnitude, double roundOff = 1e-6);
+
+}  // namespace rollcoater

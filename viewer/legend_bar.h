@@ -1,0 +1,55 @@
+#pragma once
+// One legend for every chart of the page: an entry per file and case in its
+// colour (a click hides or shows it everywhere, a double click shows it
+// alone), then what solid and dashed lines mean. Wraps onto more lines when narrow.
+#include <QColor>
+#include <QWidget>
+
+#include <vector>
+
+#include "viewer/results_set.h"
+
+namespace rollcoater {
+
+struct TLegendItem {
+  QString Key;   // EntryKey of the file or case; empty for a line style
+  QString Text;  // "a.txt", "b.txt (disappeared)", "solid: P, u at the inlet"
+  QColor Colour;
+  Qt::PenStyle Style = Qt::SolidLine;
+  qreal Width = 2;
+  bool Greyed = false;  // disappeared, or a case whose inputs fail
+  bool Hidden = false;  // hidden from the charts by the user
+};
+
+class TLegendBar : public QWidget {
+  Q_OBJECT
+public:
+  explicit TLegendBar(QWidget* parent = nullptr);
+  void SetItems(std::vector<TLegendItem> items);
+  const std::vector<TLegendItem>& Items() const { return items_; }
+  // Where each item is drawn at the widget's width.
+  std::vector<QRect> ItemRects() const { return Layout(width()).first; }
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+
+signals:
+  void Clicked(const QString& key);
+  void DoubleClicked(const QString& key);
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+  // The items' rectangles at `width`, and the height they take.
+  std::pair<std::vector<QRect>, int> Layout(int width) const;
+  int At(QPoint p) const;
+
+  std::vector<TLegendItem> items_;
+};
+
+}  // namespace rollcoater
