@@ -27,8 +27,10 @@ std::string_view SweepStatusText(TSweepStatus status) {
   return "";
 }
 
-void RunSweepCase(const TSweepInputs& inputs, TSweepWorkspace& w, TSweepRow& row) {
-  TCoaterCase& c = w.Case;
+namespace {
+
+// The seven inputs of a row into `c`; the rest of `c` stays.
+void SetCaseInputs(TCoaterCase& c, const TSweepInputs& inputs) {
   c.R1 = inputs[0];
   c.R2 = inputs[1];
   c.U1 = inputs[2];
@@ -36,6 +38,13 @@ void RunSweepCase(const TSweepInputs& inputs, TSweepWorkspace& w, TSweepRow& row
   c.H0 = inputs[4];
   c.X2 = inputs[5];
   c.Mu = inputs[6];
+}
+
+}  // namespace
+
+void RunSweepCase(const TSweepInputs& inputs, TSweepWorkspace& w, TSweepRow& row) {
+  TCoaterCase& c = w.Case;
+  SetCaseInputs(c, inputs);
   row.Inputs = inputs;
   row.Status = TSweepStatus::Ok;
   row.Message.clear();
@@ -93,7 +102,7 @@ int SweepInputIndex(TVariedInput v) {
 
 void RunSweepTargetCase(const TSweepInputs& inputs, const TSweepTarget& target, TSweepWorkspace& w, TSweepRow& row) {
   TTargetRequest rq;
-  rq.Fixed = {inputs[0], inputs[1], inputs[2], inputs[3], inputs[4], inputs[5], inputs[6], {}};
+  SetCaseInputs(rq.Fixed, inputs);
   rq.Quantity = target.Quantity;
   rq.Target = target.Value;
   rq.Vary = target.Vary;
