@@ -30,10 +30,10 @@ TCalcStatus StatusOf(TSearchResult r) {
 // raised flag) ends the run as an invalid operation.
 TPressureGradientFn PowerLawGradient(const TPowerLaw& law) {
   return [&law](double H1, double h) {
-    const double e = law.Shape(law.FlowRatio(H1, h));
-    if (std::isnan(e) && !FloatErrorPending())
+    const TPowerLaw::TShape shape = law.Shape(law.FlowRatio(H1, h));
+    if (std::isnan(shape.e) && !FloatErrorPending())
       RaiseFloatError(TFloatFault::Invalid, "the power-law pressure gradient could not be found for " + PositionText("h", h));
-    return law.Gradient(e, h);
+    return law.Gradient(shape, h);
   };
 }
 

@@ -47,11 +47,11 @@ void ComputeFlowField(const TCoaterCase& c, TSolutionGrid& g) {
 void ComputePowerLawFlowField(const TCoaterCase& c, const TPowerLaw& law, TSolutionGrid& g) {
   for (int k = 0; k <= g.N; ++k) {
     const double h = g.H[k];
-    const double e = law.Shape(law.FlowRatio(g.H1, h));
-    g.DP[k] = law.Gradient(e, h);
-    law.Profile(e, g.U[k], ProfilePoints);
+    const TPowerLaw::TShape shape = law.Shape(law.FlowRatio(g.H1, h));
+    g.DP[k] = law.Gradient(shape, h);
+    law.Profile(shape, g.U[k], ProfilePoints);
     // A shape not found leaves NaN without raising a flag.
-    if (FloatErrorIn(g.DP[k], g.U[k]) || std::isnan(e)) {
+    if (FloatErrorIn(g.DP[k], g.U[k]) || std::isnan(shape.e)) {
       const std::string where = "the flow field failed at " + PositionText("x", g.X[k]);
       FloatErrorPending() ? RaiseFloatError(where) : RaiseFloatError(TFloatFault::Invalid, where);
     }

@@ -32,7 +32,7 @@ TPowerLaw::TPowerLaw(const TCoaterCase& c) : n_(c.n), a_(1 / c.n + 1), K_(c.Mu),
   double e = 0;
   for (int i = 1; i <= StartNodes; ++i) {
     const double r = StartMax * i / StartNodes;
-    e = Solve(r, i == 1 ? 6 * n_ * r : e * i / (i - 1));
+    e = Solve(r, i == 1 ? 6 * n_ * r : e * i / (i - 1)).e;
     StartRatio_[i] = e / r;
     StartSlope_[i] = (1 / Ratio(e).Slope - e / r) / r;  // d(e/r)/dr = (de/dr - e/r)/r
   }
@@ -40,16 +40,6 @@ TPowerLaw::TPowerLaw(const TCoaterCase& c) : n_(c.n), a_(1 / c.n + 1), K_(c.Mu),
 
 double TPowerLaw::FlowRatio(double H1, double h) const {
   return (U1_ + U2_) * (h - H1) / (2 * h * (U1_ - U2_));
-}
-
-double TPowerLaw::DenOverE(double e) const {
-  if (std::fabs(e) < SeriesLimit) {
-    const double x = e * e;
-    double d = 0;
-    for (int k = SeriesTerms - 1; k >= 0; --k) d = d * x + DenSeries_[k];
-    return d;
-  }
-  return (PowerOf(1 - e, a_) - PowerOf(1 + e, a_)) / e;
 }
 
 TPowerLaw::TRatio TPowerLaw::Ratio(double e) const {
@@ -66,6 +56,8 @@ TPowerLaw::TRatio TPowerLaw::Ratio(double e) const {
     }
     r.Value = e * pn / pd;
     r.Slope = pn / pd + 2 * x * (dpn * pd - pn * dpd) / (pd * pd);
+    r.DenOverE = pd;
+    r.DenOverESlope = 2 * e * dpd;
     return r;
   }
   const double a = a_;
@@ -78,33 +70,36 @@ TPowerLaw::TRatio TPowerLaw::Ratio(double e) const {
   const double dden = -dm - dp;
   r.Value = num / den;
   r.Slope = (dnum * den - num * dden) / (den * den);
+  r.DenOverE = den / e;
+  r.DenOverESlope = (dden * e - den) / (e * e);
   return r;
 }
 
-double TPowerLaw::Solve(double r, double e) const {
+TPowerLaw::TShape TPowerLaw::Solve(double r, double e) const {
   double lo = 0, hi = std::numeric_limits<double>::infinity();  // rho(lo) < r < rho(hi)
   for (int iteration = 0; iteration < 200; ++iteration) {
     const TRatio f = Ratio(e);
     const double d = f.Value - r;
-    if (d == 0) return e;
+    if (d == 0) return {e, f.DenOverE};
     (d < 0 ? lo : hi) = e;
     const double newton = e - d / f.Slope;
     if (newton > lo && newton < hi) {
-      const double step = std::fabs(newton - e);
+      const double step = newton - e;
+      // Quadratic convergence: the error left is about step^2/e, far below
+      // 1e-12 e; Den/e moves to first order with the step.
+      if (std::fabs(step) <= 1e-9 * newton) return {newton, f.DenOverE + step * f.DenOverESlope};
       e = newton;
-      // Quadratic convergence: the error left is about step^2/e, far below 1e-12 e.
-      if (step <= 1e-9 * e) return e;
     } else {
       e = std::isinf(hi) ? 2 * e : lo + (hi - lo) / 2;  // widen until rho passes r, then bisect
     }
-    if (hi - lo <= 4 * std::numeric_limits<double>::epsilon() * e) return e;  // also false while hi is infinite
+    if (hi - lo <= 4 * std::numeric_limits<double>::epsilon() * e) return {e, Ratio(e).DenOverE};  // also false while hi is infinite
   }
-  return std::numeric_limits<double>::quiet_NaN();
+  return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
 }
 
-double TPowerLaw::Shape(double rho) const {
-  if (!std::isfinite(rho)) return std::numeric_limits<double>::quiet_NaN();
-  if (rho == 0) return 0;  // the film split itself: Couette flow
+TPowerLaw::TShape TPowerLaw::Shape(double rho) const {
+  if (!std::isfinite(rho)) return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+  if (rho == 0) return {0, DenSeries_[0]};  // the film split itself: Couette flow
   // rho is odd in e: solve for |rho| with e > 0.
   const double r = std::fabs(rho);
   double start;
@@ -118,21 +113,23 @@ double TPowerLaw::Shape(double rho) const {
   } else {
     start = r * StartRatio_[StartNodes];
   }
-  const double e = Solve(r, start);
-  return rho < 0 ? -e : e;
+  TShape shape = Solve(r, start);
+  if (rho < 0) shape.e = -shape.e;  // Den/e is even
+  return shape;
 }
 
-double TPowerLaw::Gradient(double e, double h) const {
-  if (e == 0) return 0;
+double TPowerLaw::Gradient(const TShape& shape, double h) const {
+  if (shape.e == 0) return 0;
   // G = sgn(U1 - U2) (2 e K/h) (|U1 - U2| 2a/(h |Den/e|))^n
   const double v = U1_ - U2_;
-  const double G = 2 * e * K_ / h * std::pow(std::fabs(v) * 2 * a_ / (h * std::fabs(DenOverE(e))), n_);
+  const double G = 2 * shape.e * K_ / h * std::pow(std::fabs(v) * 2 * a_ / (h * std::fabs(shape.DenOverE)), n_);
   return v < 0 ? -G : G;
 }
 
 double TPowerLaw::GradientAt(double H1, double h) const { return Gradient(Shape(FlowRatio(H1, h)), h); }
 
-void TPowerLaw::Profile(double e, double* u, int count) const {
+void TPowerLaw::Profile(const TShape& shape, double* u, int count) const {
+  const double e = shape.e;
   // u = U1 + (U2 - U1) (P(1 + e - 2 e eta) - P(1 + e))/(P(1 - e) - P(1 + e))
   const int last = count - 1;
   const double du = U2_ - U1_;
@@ -152,9 +149,10 @@ void TPowerLaw::Profile(double e, double* u, int count) const {
   }
 }
 
-TPowerLaw::TWallRates TPowerLaw::WallShearRates(double e, double h) const {
+TPowerLaw::TWallRates TPowerLaw::WallShearRates(const TShape& shape, double h) const {
   // du/dy = (U2 - U1)/h (-2/(Den/e)) P'(1 + e - 2 e eta), at eta = 0 and 1.
-  const double scale = (U2_ - U1_) / h * (-2 / DenOverE(e));
+  const double e = shape.e;
+  const double scale = (U2_ - U1_) / h * (-2 / shape.DenOverE);
   const double a = a_;
   auto slope = [a](double z) { return z == 0 ? 0.0 : a * std::copysign(std::pow(std::fabs(z), a - 1), z); };
   return {scale * slope(1 + e), scale * slope(1 - e)};

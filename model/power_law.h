@@ -35,34 +35,41 @@ public:
   // linear and q = (U1 + U2) H1/2.
   double FlowRatio(double H1, double h) const;
 
+  // The shape of the profile: e, and Den(e)/e (-2a at e = 0), which the
+  // gradient and the wall shear rates need.
+  struct TShape {
+    double e = 0, DenOverE = 0;
+  };
+
   // The e with rho(e) = rho, to about 1e-15 relative: a Newton iteration from
   // the start table's value, safeguarded by the bracket [0, hi] that the
   // iterates build (hi doubled until rho(hi) passes rho, then bisection
   // whenever a Newton step would leave it). NaN when rho is not a finite number.
-  double Shape(double rho) const;
+  TShape Shape(double rho) const;
 
-  // dP/dx in Pa/cm at the gap h (cm) for the shape e.
-  double Gradient(double e, double h) const;
+  // dP/dx in Pa/cm at the gap h (cm) for the shape.
+  double Gradient(const TShape& shape, double h) const;
 
   // dP/dx at the gap h for a film split at the gap H1: Gradient(Shape(FlowRatio(H1, h)), h).
   double GradientAt(double H1, double h) const;
 
   // u in cm/s at the heights y = h j/(count - 1), j = 0 .. count - 1 (count >= 2),
-  // for the shape e: exactly U1 and U2 on the rolls.
-  void Profile(double e, double* u, int count) const;
+  // for the shape: exactly U1 and U2 on the rolls.
+  void Profile(const TShape& shape, double* u, int count) const;
 
-  // du/dy in 1/s on roll 1 (y = 0) and roll 2 (y = h) for the shape e.
+  // du/dy in 1/s on roll 1 (y = 0) and roll 2 (y = h) for the shape.
   struct TWallRates {
     double Roll1 = 0, Roll2 = 0;
   };
-  TWallRates WallShearRates(double e, double h) const;
+  TWallRates WallShearRates(const TShape& shape, double h) const;
 
   // tau = K |rate|^(n-1) rate in Pa.
   double Stress(double rate) const;
 
-  // rho(e) and d(rho)/de.
+  // rho(e) and d(rho)/de; Den(e)/e and its derivative.
   struct TRatio {
     double Value = 0, Slope = 0;
+    double DenOverE = 0, DenOverESlope = 0;
   };
   TRatio Ratio(double e) const;
 
@@ -77,10 +84,7 @@ private:
   static constexpr double StartMax = 1.0;
 
   // Shape for r > 0 from the start value e > 0.
-  double Solve(double r, double e) const;
-
-  // Den(e)/e, an even function, -2a at e = 0.
-  double DenOverE(double e) const;
+  TShape Solve(double r, double e) const;
 
   double n_, a_, K_, U1_, U2_;
   // Num = e^2 Sum NumSeries[k] e^(2k), Den = e Sum DenSeries[k] e^(2k).
