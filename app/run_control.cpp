@@ -1,6 +1,5 @@
 #include "app/run_control.h"
 
-#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -28,39 +27,18 @@ TRunState& State() {
 
 }  // namespace
 
-std::string_view CheckInputs(const TCoaterCase& c) {
-  for (double v : {c.R1, c.R2, c.U1, c.U2, c.H0, c.X2, c.Mu})
-    if (!std::isfinite(v)) return MsgInputNotProper;
-  // Reverse running with roll 1 faster than roll 2, and the inlet upstream of the nip.
-  if (c.U2 >= 0 || c.U1 < 0 || c.X2 >= 0) return MsgImproperValue;
-  if (std::fabs(c.U2) >= c.U1) return MsgU1Larger;
-  return {};
-}
-
-std::string OutcomeMessage(const TCalcOutcome& o) {
-  switch (o.Status) {
-    case TCalcStatus::Complete: break;
-    case TCalcStatus::SplitNotFound: return std::string(MsgSplitNotFound);
-    case TCalcStatus::RangeTooLong: return std::string(MsgRangeTooLong);
-    case TCalcStatus::FloatError: return o.Description;
-  }
-  return {};
-}
-
 bool ReadInputs(const TFieldTexts& fieldTexts, TCoaterCase& out, TRunServices& ui, char mark) {
   TCoaterCase c = out;
-  double* const fields[] = {&c.R1, &c.R2, &c.U1, &c.U2, &c.H0, &c.X2, &c.Mu};
   for (std::size_t i = 0; i < fieldTexts.size(); ++i) {
     const std::optional<double> v = ParseNumber(fieldTexts[i], mark);
     if (!v) {
       ui.ShowMessageBox(MsgInputNotProper);
       return false;
     }
-    *fields[i] = *v;
+    InputValue(c, static_cast<int>(i)) = *v;
   }
-  const std::string_view message = CheckInputs(c);
-  if (!message.empty()) {
-    ui.ShowMessageBox(message);
+  if (const TCaseOutcome checked = CheckCase(c); !checked.Ok()) {
+    ui.ShowMessageBox(checked.Message);
     return false;
   }
   out = c;
@@ -93,12 +71,12 @@ void RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameText, TRu
     return;
   }
 
-  const TCalcOutcome outcome = Calculate(s.Case, s.Grid);
-  switch (outcome.Status) {
-    case TCalcStatus::Complete: break;
-    case TCalcStatus::SplitNotFound: ui.ShowMessageBox(MsgSplitNotFound); return;
-    case TCalcStatus::RangeTooLong: ui.ShowMessageBox(MsgRangeTooLong); return;
-    case TCalcStatus::FloatError: throw TFloatError(outcome.Fault, outcome.Description);
+  const TCaseOutcome outcome = CalculationOutcome(Calculate(s.Case, s.Grid));
+  // A floating-point error ends the run; the search's failures are messages.
+  if (outcome.Kind == TOutcomeKind::FloatError) throw TFloatError(outcome.Calc.Fault, outcome.Message);
+  if (!outcome.Ok()) {
+    ui.ShowMessageBox(outcome.Message);
+    return;
   }
 
   if (!sink.AppendHeader(s.Case)) ui.ShowMessageBox(MsgFileCanNotOpen);

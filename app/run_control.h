@@ -4,8 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "app/case_outcome.h"
 #include "model/calculation.h"
 #include "model/coater_case.h"
+#include "model/inputs.h"
 #include "model/solution_grid.h"
 
 namespace rollcoater {
@@ -43,24 +45,8 @@ public:
   bool AppendResults(const TCoaterCase& c, const TSolutionGrid& g, char mark) override;
 };
 
-// The seven input texts in the order R1, R2, U1, U2, H0, X2, Mu.
-using TFieldTexts = std::array<std::string, 7>;
-
-inline constexpr std::string_view MsgInputNotProper = "Input data is not proper, try again!";
-inline constexpr std::string_view MsgImproperValue = "Improper input value !";
-inline constexpr std::string_view MsgU1Larger = "U1 should be larger than |U2| !";
-inline constexpr std::string_view MsgFileCanNotOpen = "File can not open!";
-inline constexpr std::string_view MsgSplitNotFound = "Film split point can not be found!";
-inline constexpr std::string_view MsgRangeTooLong = "Calculation range is too long!";
-
-// The window's rules for the seven numbers of `c`, in order: the message of the
-// first rule that fails, or an empty text when the case may run. A value that
-// is not a finite number fails like a text that is not one.
-std::string_view CheckInputs(const TCoaterCase& c);
-
-// The program's message for a calculation that did not complete (the
-// floating-point error's description for FloatError); empty when it did.
-std::string OutcomeMessage(const TCalcOutcome& o);
+// The texts of the window's fields, in the order of Inputs.
+using TFieldTexts = std::array<std::string, RequiredInputCount>;
 
 // Converts and checks the seven texts into the numeric fields of `c`; shows at
 // most one message. Returns the new value of InputsValid; `c` changes only

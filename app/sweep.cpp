@@ -10,72 +10,30 @@
 #include <thread>
 #include <vector>
 
-#include "app/run_control.h"
+#include "app/case_outcome.h"
 #include "model/calculation.h"
 
 namespace rollcoater {
 
 std::string_view SweepStatusText(TSweepStatus status) {
-  switch (status) {
-    case TSweepStatus::Ok: return "ok";
-    case TSweepStatus::Input: return "input";
-    case TSweepStatus::SplitNotFound: return "split-not-found";
-    case TSweepStatus::RangeTooLong: return "range-too-long";
-    case TSweepStatus::FloatError: return "float-error";
-    case TSweepStatus::NoTarget: return "no-target";
-  }
-  return "";
+  if (status == TSweepStatus::NoTarget) return "no-target";
+  return OutcomeKindText(static_cast<TOutcomeKind>(status));
 }
-
-namespace {
-
-// The seven inputs of a row into `c`; the rest of `c` stays.
-void SetCaseInputs(TCoaterCase& c, const TSweepInputs& inputs) {
-  c.R1 = inputs[0];
-  c.R2 = inputs[1];
-  c.U1 = inputs[2];
-  c.U2 = inputs[3];
-  c.H0 = inputs[4];
-  c.X2 = inputs[5];
-  c.Mu = inputs[6];
-}
-
-}  // namespace
 
 void RunSweepCase(const TSweepInputs& inputs, TSweepWorkspace& w, TSweepRow& row) {
   TCoaterCase& c = w.Case;
-  SetCaseInputs(c, inputs);
+  for (int i = 0; i < InputCount; ++i) InputValue(c, i) = inputs[static_cast<std::size_t>(i)];
   row.Inputs = inputs;
-  row.Status = TSweepStatus::Ok;
-  row.Message.clear();
-  row.Trials = 0;
   row.N = -1;
   row.X1 = row.H1 = row.Qr = row.Hr = 0;
   row.Summary = {};
 
-  if (const std::string_view message = CheckInputs(c); !message.empty()) {
-    row.Status = TSweepStatus::Input;
-    row.Message = message;
-    return;
-  }
+  const TCaseOutcome outcome = CheckAndCalculate(c, *w.Grid);
+  row.Status = static_cast<TSweepStatus>(outcome.Kind);
+  row.Message = outcome.Message;
+  row.Trials = outcome.Calc.Trials;
+  if (!outcome.Ok()) return;
   const TSolutionGrid& g = *w.Grid;
-  const TCalcOutcome outcome = Calculate(c, *w.Grid);
-  row.Trials = outcome.Trials;
-  switch (outcome.Status) {
-    case TCalcStatus::Complete: break;
-    case TCalcStatus::SplitNotFound:
-      row.Status = TSweepStatus::SplitNotFound;
-      row.Message = MsgSplitNotFound;
-      return;
-    case TCalcStatus::RangeTooLong:
-      row.Status = TSweepStatus::RangeTooLong;
-      row.Message = MsgRangeTooLong;
-      return;
-    case TCalcStatus::FloatError:
-      row.Status = TSweepStatus::FloatError;
-      row.Message = outcome.Description;
-      return;
-  }
   row.N = g.N;
   row.X1 = g.X1;
   row.H1 = g.H1;
@@ -90,19 +48,9 @@ TSweepRow RunSweepCase(const TSweepInputs& inputs, TSweepWorkspace& w) {
   return row;
 }
 
-int SweepInputIndex(TVariedInput v) {
-  switch (v) {
-    case TVariedInput::U2: return 3;
-    case TVariedInput::X2: return 5;
-    case TVariedInput::U1: return 2;
-    case TVariedInput::H0: return 4;
-  }
-  return 3;
-}
-
 void RunSweepTargetCase(const TSweepInputs& inputs, const TSweepTarget& target, TSweepWorkspace& w, TSweepRow& row) {
   TTargetRequest rq;
-  SetCaseInputs(rq.Fixed, inputs);
+  rq.Fixed = SweepCase(inputs);
   rq.Quantity = target.Quantity;
   rq.Target = target.Value;
   rq.Vary = target.Vary;
@@ -111,11 +59,11 @@ void RunSweepTargetCase(const TSweepInputs& inputs, const TSweepTarget& target, 
   const TTargetResult r = SolveForTarget(rq, *w.Grid);
   TSweepInputs found = inputs;
   if (r.Found()) {
-    found[SweepInputIndex(target.Vary)] = r.At.Input;
+    found[VariedInputIndex(target.Vary)] = r.At.Input;
     RunSweepCase(found, w, row);  // the row a plain sweep gives for the found case
     return;
   }
-  found[SweepInputIndex(target.Vary)] = std::numeric_limits<double>::quiet_NaN();
+  found[VariedInputIndex(target.Vary)] = std::numeric_limits<double>::quiet_NaN();
   RunSweepCase(found, w, row);  // clears the row; a NaN input stops it before any calculation
   row.Status = TSweepStatus::NoTarget;
   row.Message = TargetMessage(r);

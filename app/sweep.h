@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/case_outcome.h"
 #include "app/sweep_plan.h"
 #include "app/target_solve.h"
 #include "model/coater_case.h"
@@ -19,6 +20,7 @@
 
 namespace rollcoater {
 
+// A case's outcome kind (TOutcomeKind, the same values), or NoTarget.
 enum class TSweepStatus {
   Ok,             // complete: every number of the row is set
   Input,          // the inputs broke a rule; Message is the window's message
@@ -27,14 +29,21 @@ enum class TSweepStatus {
   FloatError,     // Message: what the error was and where
   NoTarget,       // a target solve found no run that gives the target; Message says why
 };
+static_assert(static_cast<int>(TSweepStatus::FloatError) == static_cast<int>(TOutcomeKind::FloatError));
 
 // "ok", "input", "split-not-found", "range-too-long", "float-error", "no-target".
 std::string_view SweepStatusText(TSweepStatus status);
 
-// The columns of a sweep's table, in the order of the fields below.
-inline constexpr std::array<std::string_view, 23> SweepColumns = {
-    "R1", "R2", "U1", "U2", "H0", "X2", "Mu", "status", "message", "trials", "N", "X1",
-    "H1", "Qr", "Hr", "Q", "Pmax", "xPmax", "Pmin", "xPmin", "F", "Tau1max", "Tau2max"};
+// The columns of a sweep's table after the inputs, in the order of the fields below.
+inline constexpr std::array<std::string_view, 16> SweepResultColumns = {
+    "status", "message", "trials", "N", "X1", "H1", "Qr", "Hr", "Q", "Pmax", "xPmax", "Pmin", "xPmin", "F", "Tau1max", "Tau2max"};
+// All columns: the inputs' names, then the results.
+inline constexpr auto SweepColumns = [] {
+  std::array<std::string_view, InputCount + SweepResultColumns.size()> columns{};
+  for (std::size_t i = 0; i < Inputs.size(); ++i) columns[i] = Inputs[i].Name;
+  for (std::size_t i = 0; i < SweepResultColumns.size(); ++i) columns[Inputs.size() + i] = SweepResultColumns[i];
+  return columns;
+}();
 
 // One case of a sweep. Trials and the numbers after it belong to the result
 // only when Status is Ok (Trials also counts the marches of a failed search).
@@ -67,9 +76,6 @@ struct TSweepTarget {
   TVariedInput Vary = TVariedInput::U2;
   double Lo = 0, Hi = 0;
 };
-
-// The position of the varied input among the seven of a case.
-int SweepInputIndex(TVariedInput v);
 
 // Solves `inputs` (whose varied input is ignored) for the target: the row of
 // the found case exactly as RunSweepCase gives it, or NoTarget with the

@@ -116,10 +116,16 @@ TSweepValues ParseSweepValues(std::string_view valuesText) {
   throw TSweepUsageError("a range needs START:STOP:STEP or START:STOP/COUNT");
 }
 
-int SweepNameIndex(std::string_view name) {
-  for (std::size_t i = 0; i < SweepNames.size(); ++i)
-    if (SweepNames[i] == name) return static_cast<int>(i);
-  return -1;
+TCoaterCase SweepCase(const TSweepInputs& inputs) {
+  TCoaterCase c;
+  for (int i = 0; i < InputCount; ++i) InputValue(c, i) = inputs[static_cast<std::size_t>(i)];
+  return c;
+}
+
+TSweepInputs SweepInputsOf(const TCoaterCase& c) {
+  TSweepInputs in{};
+  for (int i = 0; i < InputCount; ++i) in[static_cast<std::size_t>(i)] = InputValue(c, i);
+  return in;
 }
 
 TSweepPlan::TSweepPlan() {
@@ -127,8 +133,12 @@ TSweepPlan::TSweepPlan() {
 }
 
 int TSweepPlan::CheckName(std::string_view name) const {
-  const int i = SweepNameIndex(name);
-  if (i < 0) throw TSweepUsageError("unknown name " + Quoted(name) + " (R1 R2 U1 U2 H0 X2 Mu)");
+  const int i = InputIndex(name);
+  if (i < 0) {
+    std::string names;
+    for (const TInputInfo& in : Inputs) names += (names.empty() ? "" : " ") + std::string(in.Name);
+    throw TSweepUsageError("unknown name " + Quoted(name) + " (" + names + ")");
+  }
   if (given_[i]) throw TSweepUsageError(std::string(name) + " given twice");
   return i;
 }

@@ -2,19 +2,29 @@
 // The cases of a parameter sweep: a list of values for each of the seven
 // inputs, read from NAME=VALUES texts, and the cartesian product of the lists.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "model/coater_case.h"
+#include "model/inputs.h"
 #include "model/run_error.h"
 
 namespace rollcoater {
 
-// The seven inputs of one case, in the order R1, R2, U1, U2, H0, X2, Mu.
-using TSweepInputs = std::array<double, 7>;
-inline constexpr std::array<std::string_view, 7> SweepNames = {"R1", "R2", "U1", "U2", "H0", "X2", "Mu"};
-// The initial texts of the window's fields, for the inputs a sweep does not vary.
-inline constexpr TSweepInputs SweepDefaults = {10.0, 5.0, 50.0, -10.0, 0.25, -4.0, 0.05};
+// The inputs of one case, in the order of Inputs.
+using TSweepInputs = std::array<double, InputCount>;
+// The defaults, for the inputs a sweep does not vary.
+inline constexpr TSweepInputs SweepDefaults = [] {
+  TSweepInputs d{};
+  for (std::size_t i = 0; i < d.size(); ++i) d[i] = Inputs[i].Default;
+  return d;
+}();
+
+// The case of `inputs` (FileName empty), and back.
+TCoaterCase SweepCase(const TSweepInputs& inputs);
+TSweepInputs SweepInputsOf(const TCoaterCase& c);
 inline constexpr std::uint64_t MaxSweepCases = 100'000'000;
 
 // A name, value list or case count a sweep cannot take; the text says which and why.
@@ -52,9 +62,6 @@ private:
 // or more than MaxSweepCases values.
 TSweepValues ParseSweepValues(std::string_view valuesText);
 
-// The index of an input name in SweepNames, or -1 for a name that is not one.
-int SweepNameIndex(std::string_view name);
-
 class TSweepPlan {
 public:
   TSweepPlan();  // one case: every input at its default
@@ -72,8 +79,8 @@ public:
 
 private:
   int CheckName(std::string_view name) const;  // the input's position
-  std::array<TSweepValues, 7> values_;
-  std::array<bool, 7> given_{};
+  std::array<TSweepValues, InputCount> values_;
+  std::array<bool, InputCount> given_{};
   std::uint64_t count_ = 1;
 };
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 
-#include "app/run_control.h"
+#include "app/case_outcome.h"
+#include "model/inputs.h"
 #include "model/gap_summary.h"
 #include "report/number_text.h"
 
@@ -15,21 +15,15 @@ namespace {
 using L = long double;
 
 constexpr std::array<std::string_view, 6> QuantityNames = {"Hr", "Qr", "H1", "X1", "Pmax", "F"};
-constexpr std::array<std::string_view, 4> InputNames = {"U2", "X2", "U1", "H0"};
-
-// The shortest text that reads back as the same double.
-std::string NumberText(double v, char mark) {
-  char buf[32];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  std::string s(buf, ec == std::errc() ? end : buf);
-  std::replace(s.begin(), s.end(), '.', mark);
-  return s;
-}
+// The position in Inputs of each TVariedInput.
+constexpr std::array<int, 4> VariedIndex = {InputIndex("U2"), InputIndex("X2"), InputIndex("U1"), InputIndex("H0")};
+static_assert(std::find(VariedIndex.begin(), VariedIndex.end(), -1) == VariedIndex.end());
 
 }  // namespace
 
 std::string_view TargetQuantityName(TTargetQuantity q) { return QuantityNames[static_cast<std::size_t>(q)]; }
-std::string_view VariedInputName(TVariedInput v) { return InputNames[static_cast<std::size_t>(v)]; }
+int VariedInputIndex(TVariedInput v) { return VariedIndex[static_cast<std::size_t>(v)]; }
+std::string_view VariedInputName(TVariedInput v) { return Inputs[static_cast<std::size_t>(VariedInputIndex(v))].Name; }
 
 std::optional<TTargetQuantity> ParseTargetQuantity(std::string_view name) {
   for (std::size_t i = 0; i < QuantityNames.size(); ++i)
@@ -38,20 +32,12 @@ std::optional<TTargetQuantity> ParseTargetQuantity(std::string_view name) {
 }
 
 std::optional<TVariedInput> ParseVariedInput(std::string_view name) {
-  for (std::size_t i = 0; i < InputNames.size(); ++i)
-    if (InputNames[i] == name) return static_cast<TVariedInput>(i);
+  for (std::size_t i = 0; i < VariedIndex.size(); ++i)
+    if (Inputs[static_cast<std::size_t>(VariedIndex[i])].Name == name) return static_cast<TVariedInput>(i);
   return std::nullopt;
 }
 
-double& VariedField(TCoaterCase& c, TVariedInput v) {
-  switch (v) {
-    case TVariedInput::U2: return c.U2;
-    case TVariedInput::X2: return c.X2;
-    case TVariedInput::U1: return c.U1;
-    case TVariedInput::H0: return c.H0;
-  }
-  return c.U2;
-}
+double& VariedField(TCoaterCase& c, TVariedInput v) { return InputValue(c, VariedInputIndex(v)); }
 
 double TargetQuantityValue(TTargetQuantity q, const TCoaterCase& c, const TSolutionGrid& g) {
   switch (q) {
@@ -74,7 +60,7 @@ TTargetResult SolveForTarget(const TTargetRequest& rq, TSolutionGrid& g) {
   TCoaterCase c = rq.Fixed;
   double& field = VariedField(c, rq.Vary);
   std::optional<double> onGrid;  // the input whose complete run the grid holds
-  TCalcOutcome outcome;
+  TCaseOutcome outcome;
 
   auto run = [&](double x) {
     TTargetPoint p;
@@ -82,13 +68,9 @@ TTargetResult SolveForTarget(const TTargetRequest& rq, TSolutionGrid& g) {
     field = x;
     ++r.Runs;
     onGrid.reset();
-    if (const std::string_view broken = CheckInputs(c); !broken.empty()) {
-      p.Failure = broken;
-      return p;
-    }
-    outcome = Calculate(c, g);
-    if (!outcome.Complete()) {
-      p.Failure = OutcomeMessage(outcome);
+    outcome = CheckAndCalculate(c, g, rq.Rules);
+    if (!outcome.Ok()) {
+      p.Failure = outcome.Message;
       return p;
     }
     onGrid = x;
@@ -103,7 +85,7 @@ TTargetResult SolveForTarget(const TTargetRequest& rq, TSolutionGrid& g) {
     if (s == TTargetStatus::Found) {
       if (onGrid != at.Input) run(at.Input);  // the grid must hold the found run
       r.Case = c;
-      r.Outcome = outcome;
+      r.Outcome = outcome.Calc;
     }
     return r;
   };
@@ -176,7 +158,7 @@ TTargetResult SolveForTarget(const TTargetRequest& rq, TSolutionGrid& g) {
 std::string TargetMessage(const TTargetResult& r, char mark) {
   const std::string qty(TargetQuantityName(r.Quantity));
   const std::string var(VariedInputName(r.Vary));
-  auto num = [mark](double v) { return NumberText(v, mark); };
+  auto num = [mark](double v) { return ShortestText(v, mark); };
   auto at = [&](const TTargetPoint& p) { return var + " = " + num(p.Input); };
   auto point = [&](const TTargetPoint& p) {
     return p.Complete() ? qty + " = " + num(p.Value) + " at " + at(p) : "the run at " + at(p) + " failed (" + p.Failure + ")";

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/case_outcome.h"
 #include "model/calculation.h"
 #include "model/coater_case.h"
 #include "model/solution_grid.h"
@@ -24,6 +25,7 @@ struct TTargetRequest {
   double Target = 0;
   TVariedInput Vary = TVariedInput::U2;
   double Lo = 0, Hi = 0;  // the bracket, in either order
+  TInputRules Rules = TInputRules::Window;  // every run of the solve obeys them
 };
 
 // Relative closeness of a result to the target, and the bracket width (relative
@@ -64,8 +66,8 @@ struct TTargetResult {
 };
 
 // Solves on `g`; after Found, `g` holds the complete solution of the found run,
-// otherwise its content is unspecified. Every trial obeys the input rules of a
-// run (U2 < 0, U1 >= 0, X2 < 0, U1 > |U2|); breaking one is a failed run.
+// otherwise its content is unspecified. Every trial obeys the request's input
+// rules (CheckCase); breaking one is a failed run.
 TTargetResult SolveForTarget(const TTargetRequest& request, TSolutionGrid& g);
 
 // The quantity of a complete run on `g`.
@@ -81,7 +83,8 @@ std::string_view VariedInputName(TVariedInput v);
 std::optional<TTargetQuantity> ParseTargetQuantity(std::string_view name);
 std::optional<TVariedInput> ParseVariedInput(std::string_view name);
 
-// The varied input's field of a case.
+// The varied input's position in Inputs, and its field of a case.
+int VariedInputIndex(TVariedInput v);
 double& VariedField(TCoaterCase& c, TVariedInput v);
 
 }  // namespace rollcoater

@@ -18,12 +18,6 @@ namespace {
 
 using namespace rollcoater;
 
-TCoaterCase DefaultInputs() {
-  TCoaterCase c;
-  for (int i = 0; i < 7; ++i) LiveInput(c, i) = *ParseNumber(LiveDefaultTexts[i], '.');
-  return c;
-}
-
 // The calculation and the key figures alone.
 void LiveRecompute(benchmark::State& state, TCoaterCase c) {
   auto g = std::make_unique<TSolutionGrid>();

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/run_control.h"
+#include "model/inputs.h"
 #include "model/run_error.h"
 #include "report/decimal_mark.h"
 #include "report/results_file.h"
@@ -13,18 +14,29 @@
 namespace rollcoater {
 namespace {
 
-constexpr std::string_view Usage =
-    "usage: rollcoater-cli R1 R2 U1 U2 H0 X2 Mu FILE\n"
+// The required inputs' names or initial texts, each followed by a blank.
+std::string InputWords(std::string_view TInputInfo::*word) {
+  std::string s;
+  for (int i = 0; i < RequiredInputCount; ++i) (s += Inputs[static_cast<std::size_t>(i)].*word) += ' ';
+  return s;
+}
+
+constexpr std::string_view UsageBody =
     "\n"
     "Calculates the flow in the gap of a reverse roll coater and writes the\n"
     "results file FILE (relative to the current folder; \"-\" for standard output).\n"
     "  R1, R2  roll radii (cm)           U1, U2  roll surface speeds (cm/s)\n"
     "  H0      minimum gap (cm)          X2      inlet stagnation point (cm)\n"
     "  Mu      viscosity (Pa.s)\n"
-    "Numbers use the decimal separator of the user's locale (LC_NUMERIC).\n"
-    "Example: rollcoater-cli 10.0 5.0 50.0 -10.0 0.25 -4.0 0.05 result.txt\n"
+    "Numbers use the decimal separator of the user's locale (LC_NUMERIC).\n";
+constexpr std::string_view UsageEnd =
     "Exit status: 0 finished, 1 a message, 2 usage, 3 an error ended the run.\n"
     "  --help     this text          --version  the program's version\n";
+
+std::string Usage() {
+  return "usage: rollcoater-cli " + InputWords(&TInputInfo::Name) + "FILE\n" + std::string(UsageBody) +
+         "Example: rollcoater-cli " + InputWords(&TInputInfo::InitialText) + "result.txt\n" + std::string(UsageEnd);
+}
 
 // Messages go to stderr one per line; the finish dialog's text to `finish`
 // (stdout, or stderr when the results themselves go to stdout).
@@ -74,28 +86,29 @@ int Checked(int status, std::ostream& out, std::ostream& err) {
 
 int CliMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   if (argc == 2 && std::string_view(argv[1]) == "--help") {
-    out << Usage;
+    out << Usage();
     return Checked(0, out, err);
   }
   if (argc == 2 && std::string_view(argv[1]) == "--version") {
     out << "rollcoater-cli " << Version << '\n';
     return Checked(0, out, err);
   }
-  if (argc != 9) {
-    err << Usage;
+  if (argc != RequiredInputCount + 2) {
+    err << Usage();
     return Checked(2, out, err);
   }
   ReloadDecimalMark();
   TFieldTexts fields;
   for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = argv[i + 1];
-  const bool toStdout = std::string_view(argv[8]) == "-";
+  const char* const fileName = argv[RequiredInputCount + 1];
+  const bool toStdout = std::string_view(fileName) == "-";
   TConsoleServices services(toStdout ? err : out, err);
   try {
     if (toStdout) {
       TStreamSink sink(out);
-      RunCase(fields, argv[8], services, sink);
+      RunCase(fields, fileName, services, sink);
     } else {
-      RunCase(fields, argv[8], services);
+      RunCase(fields, fileName, services);
     }
   } catch (const std::exception& e) {
     err << "error: " << PrintableText(e.what()) << '\n';

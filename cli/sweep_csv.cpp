@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "report/number_text.h"
+
 namespace rollcoater {
 
 std::string SweepCsvHeader() {
@@ -28,11 +30,7 @@ void AppendCsvText(std::string& out, std::string_view text) {
   out += '"';
 }
 
-void AppendCsvNumber(std::string& out, double v) {
-  char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, res.ptr);
-}
+void AppendCsvNumber(std::string& out, double v) { AppendShortest(out, v, '.'); }
 
 namespace {
 

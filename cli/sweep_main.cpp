@@ -14,21 +14,22 @@
 
 #include "app/sweep.h"
 #include "cli/sweep_csv.h"
+#include "model/inputs.h"
 #include "model/run_error.h"
 #include "report/number_text.h"
+#include "report/posix_file.h"
 #include "rollcoater_version.h"
 
 namespace rollcoater {
 namespace {
 
-constexpr std::string_view Usage =
+constexpr std::string_view UsageHead =
     "usage: rollcoater-sweep [NAME=VALUES ...] [--target QTY=VALUE --vary NAME=LO:HI]\n"
     "                        [-o FILE] [-j N] [--quiet]\n"
     "\n"
     "Runs every combination of the given input values as rollcoater-cli runs one\n"
-    "case (without a results file) and writes one CSV row per case.\n"
-    "  NAME      R1 R2 U1 U2 H0 X2 Mu; a name not given keeps the window's value\n"
-    "            (10.0, 5.0, 50.0, -10.0, 0.25, -4.0, 0.05)\n"
+    "case (without a results file) and writes one CSV row per case.\n";
+constexpr std::string_view UsageOptions =
     "  VALUES    V  or  V1,V2,...  or  START:STOP:STEP  or  START:STOP/COUNT\n"
     "            (numbers always with \".\" as the decimal mark)\n"
     "  -o FILE   write the CSV to FILE instead of standard output\n"
@@ -46,6 +47,18 @@ constexpr std::string_view Usage =
     "Exit status: 0 every row written, 2 usage, 3 the output cannot be written,\n"
     "130 stopped by Ctrl+C.\n";
 
+// The inputs a sweep takes and their defaults, from the table of inputs.
+std::string Usage() {
+  std::string names, defaults;
+  for (int i = 0; i < RequiredInputCount; ++i) {
+    const TInputInfo& in = Inputs[static_cast<std::size_t>(i)];
+    names += (i > 0 ? " " : "") + std::string(in.Name);
+    defaults += (i > 0 ? ", " : "") + std::string(in.InitialText);
+  }
+  return std::string(UsageHead) + "  NAME      " + names + "; a name not given keeps the window's value\n" +
+         "            (" + defaults + ")\n" + std::string(UsageOptions);
+}
+
 constexpr unsigned MaxThreads = 1024;
 
 std::atomic<bool> Interrupted{false};
@@ -60,30 +73,21 @@ void AppendInteger(std::string& out, std::uint64_t n) {
 
 // Everything goes out through write(2), so that each failure is seen; a
 // signal that interrupts a write does not cut a row.
-void WriteAll(int fd, std::string_view text, const std::string& name) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw TWriteError("cannot write " + name + ": " + std::strerror(errno));
-    }
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
+void WriteAll(const TFileDescriptor& fd, std::string_view text, const std::string& name) {
+  if (const int err = fd.WriteAll(text); err != 0) throw TWriteError("cannot write " + name + ": " + std::strerror(err));
 }
+
+const TFileDescriptor StandardOutput(STDOUT_FILENO, false);
+const TFileDescriptor StandardError(STDERR_FILENO, false);
 
 // Whole rows, written when a good block has gathered.
 class TCsvOutput {
 public:
   explicit TCsvOutput(const std::string& file) : name_(file.empty() ? "standard output" : file) {
     if (file.empty()) return;
-    fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0) throw TWriteError("cannot create " + file + ": " + std::strerror(errno));
+    fd_ = TFileDescriptor::Open(file, O_WRONLY | O_CREAT | O_TRUNC);
+    if (!fd_.IsOpen()) throw TWriteError("cannot create " + file + ": " + std::strerror(errno));
   }
-  ~TCsvOutput() {
-    if (fd_ != STDOUT_FILENO) ::close(fd_);
-  }
-  TCsvOutput(const TCsvOutput&) = delete;
-  TCsvOutput& operator=(const TCsvOutput&) = delete;
 
   std::string& Buffer() { return buffer_; }
   void RowDone() {
@@ -95,15 +99,12 @@ public:
   }
   void Close() {
     Flush();
-    if (fd_ == STDOUT_FILENO) return;
-    const int fd = fd_;
-    fd_ = STDOUT_FILENO;
-    if (::close(fd) != 0) throw TWriteError("cannot write " + name_ + ": " + std::strerror(errno));
+    if (const int err = fd_.Close(); err != 0) throw TWriteError("cannot write " + name_ + ": " + std::strerror(err));
   }
 
 private:
   std::string name_;
-  int fd_ = STDOUT_FILENO;
+  TFileDescriptor fd_{STDOUT_FILENO, false};
   std::string buffer_;
 };
 
@@ -145,7 +146,7 @@ public:
 private:
   static void Write(std::string_view text) {
     try {
-      WriteAll(STDERR_FILENO, text, "standard error");
+      WriteAll(StandardError, text, "standard error");
     } catch (const TWriteError&) {
       // The progress line is a courtesy; the rows are what counts.
     }
@@ -196,7 +197,7 @@ void ReadVary(std::string_view text, TSweepTarget& t) {
 
 void WriteError(std::string_view text) {
   try {
-    WriteAll(STDERR_FILENO, text, "standard error");
+    WriteAll(StandardError, text, "standard error");
   } catch (const TWriteError&) {
     // Nowhere left to tell it; the exit status still does.
   }
@@ -262,7 +263,7 @@ int SweepMain(int argc, const char* const* argv) {
   const bool version = !help && argc == 2 && std::string_view(argv[1]) == "--version";
   if (help || version) {
     try {
-      WriteAll(STDOUT_FILENO, help ? std::string(Usage) : "rollcoater-sweep " + std::string(Version) + "\n",
+      WriteAll(StandardOutput, help ? Usage() : "rollcoater-sweep " + std::string(Version) + "\n",
                "standard output");
     } catch (const TWriteError& e) {
       WriteError(std::string("error: ") + e.what() + "\n");
@@ -274,7 +275,7 @@ int SweepMain(int argc, const char* const* argv) {
   try {
     a = ParseSweepArguments(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const TSweepUsageError& e) {
-    WriteError(std::string("rollcoater-sweep: ") + e.what() + "\n" + std::string(Usage.substr(0, Usage.find('\n') + 1)) +
+    WriteError(std::string("rollcoater-sweep: ") + e.what() + "\n" + std::string(UsageHead.substr(0, UsageHead.find('\n') + 1)) +
                "Try 'rollcoater-sweep --help' for more.\n");
     return 2;
   }

@@ -25,6 +25,11 @@ TextArray = npt.NDArray[np.str_]
 class InputError(ValueError):
     """The inputs break a rule of the program; the message is the program's own."""
 
+    inputs: tuple[str, ...]
+    """The names of the broken rule's inputs, such as ("U1", "U2")."""
+    values: tuple[float, ...]
+    """Their values, in the same order."""
+
 class CalculationError(RuntimeError):
     """The calculation of a valid case did not come to a result."""
 

@@ -17,12 +17,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/run_control.h"
+#include "app/case_outcome.h"
 #include "app/sweep.h"
 #include "app/sweep_plan.h"
 #include "app/target_solve.h"
 #include "model/calculation.h"
 #include "model/gap_summary.h"
+#include "model/inputs.h"
 #include "model/run_error.h"
 #include "report/results_file.h"
 #include "report/results_reader.h"
@@ -44,9 +45,10 @@ struct TErrorClasses {
 };
 TErrorClasses Errors;
 
-PyObject* NewErrorClass(py::module_& m, const char* name, const char* doc, py::tuple bases) {
+PyObject* NewErrorClass(py::module_& m, const char* name, const char* doc, py::tuple bases,
+                        py::dict attributes = py::dict()) {
   const std::string qualified = std::string("rollcoater.") + name;
-  PyObject* cls = PyErr_NewExceptionWithDoc(qualified.c_str(), doc, bases.ptr(), nullptr);
+  PyObject* cls = PyErr_NewExceptionWithDoc(qualified.c_str(), doc, bases.ptr(), attributes.ptr());
   if (!cls) throw py::error_already_set();
   m.add_object(name, py::handle(cls));  // the module keeps a reference for the life of the process
   return cls;
@@ -54,6 +56,36 @@ PyObject* NewErrorClass(py::module_& m, const char* name, const char* doc, py::t
 
 [[noreturn]] void Raise(PyObject* cls, std::string_view message) {
   PyErr_SetObject(cls, py::str(message.data(), message.size()).ptr());
+  throw py::error_already_set();
+}
+
+// The exception class of each outcome kind but Ok.
+PyObject* ErrorClass(TOutcomeKind kind) {
+  switch (kind) {
+    case TOutcomeKind::Ok: break;
+    case TOutcomeKind::Input: return Errors.Input;
+    case TOutcomeKind::SplitNotFound: return Errors.SplitNotFound;
+    case TOutcomeKind::RangeTooLong: return Errors.RangeTooLong;
+    case TOutcomeKind::FloatError: return Errors.Float;
+  }
+  return Errors.Calculation;
+}
+
+// Raises the outcome's class with its message; an InputError also names the
+// inputs of the broken rule and their values in `c`.
+[[noreturn]] void RaiseOutcome(const TCaseOutcome& o, const TCoaterCase& c) {
+  PyObject* const cls = ErrorClass(o.Kind);
+  const py::object error = py::handle(cls)(py::str(o.Message));
+  if (o.Kind == TOutcomeKind::Input) {
+    py::tuple names(o.Inputs.size()), values(o.Inputs.size());
+    for (std::size_t i = 0; i < o.Inputs.size(); ++i) {
+      names[i] = py::str(o.Inputs[i].data(), o.Inputs[i].size());
+      values[i] = py::float_(InputValue(c, InputIndex(o.Inputs[i])));
+    }
+    error.attr("inputs") = names;
+    error.attr("values") = values;
+  }
+  PyErr_SetObject(cls, error.ptr());
   throw py::error_already_set();
 }
 
@@ -141,30 +173,16 @@ py::array ProfileView(const py::object& self) {
 }
 
 std::unique_ptr<TSolution> Solve(double R1, double R2, double U1, double U2, double H0, double X2, double Mu) {
-  TCoaterCase c;
-  c.R1 = R1;
-  c.R2 = R2;
-  c.U1 = U1;
-  c.U2 = U2;
-  c.H0 = H0;
-  c.X2 = X2;
-  c.Mu = Mu;
-  if (const std::string_view m = CheckInputs(c); !m.empty()) Raise(Errors.Input, m);
-
-  TCalcOutcome out;
+  const TCoaterCase c = SweepCase({R1, R2, U1, U2, H0, X2, Mu});
+  TCaseOutcome out;
   std::unique_ptr<TSolution> s;
   {
     py::gil_scoped_release free;
     TSolutionGrid& g = ThreadGrid();
-    out = Calculate(c, g);
-    if (out.Complete()) s = std::make_unique<TSolution>(c, g, out.Trials);
+    out = CheckAndCalculate(c, g, TInputRules::Physical);
+    if (out.Ok()) s = std::make_unique<TSolution>(c, g, out.Calc.Trials);
   }
-  switch (out.Status) {
-    case TCalcStatus::Complete: break;
-    case TCalcStatus::SplitNotFound: Raise(Errors.SplitNotFound, MsgSplitNotFound);
-    case TCalcStatus::RangeTooLong: Raise(Errors.RangeTooLong, MsgRangeTooLong);
-    case TCalcStatus::FloatError: Raise(Errors.Float, out.Description);
-  }
+  if (!out.Ok()) RaiseOutcome(out, c);
   return s;
 }
 
@@ -279,7 +297,7 @@ struct TSweepTable {
     for (std::size_t i = 0; i < Numbers.size(); ++i) Numbers[i].push_back(r.Complete() ? numbers[i] : nan);
   }
 
-  std::array<std::vector<double>, 7> Inputs;
+  std::array<std::vector<double>, InputCount> Inputs;
   std::vector<TSweepStatus> Status;
   std::vector<std::string> Message;
   std::vector<std::int64_t> Trials, N;
@@ -301,9 +319,7 @@ py::dict Sweep(const py::object& threads, const py::kwargs& inputs) {
   TSweepPlan plan;
   for (const auto& [key, value] : inputs) {
     const std::string name = py::str(key);
-    bool known = false;
-    for (std::string_view n : SweepNames) known = known || n == name;
-    if (!known) throw py::type_error("sweep() got an unexpected keyword argument '" + name + "'");
+    if (InputIndex(name) < 0) throw py::type_error("sweep() got an unexpected keyword argument '" + name + "'");
     try {
       plan.Set(name, TSweepValues(SweepArgument(name, value)));
     } catch (const TSweepUsageError& e) {
@@ -350,7 +366,7 @@ py::dict Sweep(const py::object& threads, const py::kwargs& inputs) {
   std::size_t number = 0;
   for (std::size_t i = 0; i < SweepColumns.size(); ++i) {
     const py::str key(SweepColumns[i].data(), SweepColumns[i].size());
-    if (i < 7) out[key] = ToArray(table.Inputs[i]);
+    if (i < table.Inputs.size()) out[key] = ToArray(table.Inputs[i]);
     else if (SweepColumns[i] == "status") out[key] = TextArray(status);
     else if (SweepColumns[i] == "message") out[key] = TextArray(message);
     else if (SweepColumns[i] == "trials") out[key] = ToArray(table.Trials);
@@ -404,17 +420,16 @@ std::unique_ptr<TSolution> SolveFor(std::string_view quantity, const py::handle&
 
   // The fixed inputs; those not given are solve()'s defaults, the program's
   // default case. The varied input comes from the bracket alone.
-  TCoaterCase& c = rq.Fixed;
-  double* const fields[] = {&c.R1, &c.R2, &c.U1, &c.U2, &c.H0, &c.X2, &c.Mu};
-  for (std::size_t i = 0; i < SweepDefaults.size(); ++i) *fields[i] = SweepDefaults[i];
+  rq.Fixed = DefaultInputs();
+  rq.Rules = TInputRules::Physical;
   for (const auto& [key, value] : fixed) {
     const std::string name = py::str(key);
-    const int i = SweepNameIndex(name);
+    const int i = InputIndex(name);
     if (i < 0) throw py::type_error("solve_for() got an unexpected keyword argument '" + name + "'");
     if (name == vary)
       throw py::type_error("solve_for() got the varied input '" + name + "' as a keyword argument; "
                            "its values come from the bracket");
-    *fields[i] = NumberArgument("argument " + name, value);
+    InputValue(rq.Fixed, i) = NumberArgument("argument " + name, value);
   }
 
   TTargetResult r;
@@ -460,9 +475,10 @@ py::dict ReadResults(const py::object& path) {
   }
 
   py::dict out;
-  const TCoaterCase& c = r.Inputs;
-  const double inputs[] = {c.R1, c.R2, c.U1, c.U2, c.H0, c.X2, c.Mu};
-  for (std::size_t i = 0; i < SweepNames.size(); ++i) out[py::str(SweepNames[i].data(), SweepNames[i].size())] = inputs[i];
+  for (int i = 0; i < RequiredInputCount; ++i) {
+    const std::string_view name = Inputs[static_cast<std::size_t>(i)].Name;
+    out[py::str(name.data(), name.size())] = InputValue(r.Inputs, i);
+  }
   out["decimal_mark"] = py::str(&r.Mark, 1);
   out["x"] = ToArray(r.X);
   out["P"] = ToArray(r.P);
@@ -501,8 +517,11 @@ PYBIND11_MODULE(rollcoater, m) {
 
   const py::tuple calcBases = py::make_tuple(py::handle(PyExc_RuntimeError));
   Errors.Input = NewErrorClass(m, "InputError",
-                               "The inputs break a rule of the program; the message is the program's own.",
-                               py::make_tuple(py::handle(PyExc_ValueError)));
+                               "The inputs break a rule of the program; the message is the program's own.\n"
+                               "Attributes: inputs (the names of the rule's inputs, such as (\"U1\", \"U2\"))\n"
+                               "and values (their values, in the same order).",
+                               py::make_tuple(py::handle(PyExc_ValueError)),
+                               py::dict("inputs"_a = py::tuple(), "values"_a = py::tuple()));
   Errors.Calculation = NewErrorClass(m, "CalculationError",
                                      "The calculation of a valid case did not come to a result.", calcBases);
   const py::tuple underCalc = py::make_tuple(py::handle(Errors.Calculation));

@@ -203,6 +203,20 @@ std::string FormatRight(double value, int W, int D, char mark) {
   return s;
 }
 
+void AppendShortest(std::string& out, double value, char mark) {
+  char buf[32];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  const std::size_t at = out.size();
+  out.append(buf, ec == std::errc() ? end : buf);
+  if (mark != '.') std::replace(out.begin() + static_cast<std::ptrdiff_t>(at), out.end(), '.', mark);
+}
+
+std::string ShortestText(double value, char mark) {
+  std::string s;
+  AppendShortest(s, value, mark);
+  return s;
+}
+
 std::string FormatInteger(std::int32_t n) {
   char buf[16];
   auto res = std::to_chars(buf, buf + sizeof buf, n);

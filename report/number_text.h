@@ -25,6 +25,11 @@ std::string FormatExponent(long double value, int P, int D, char mark = DecimalM
 // a wider text comes back unpadded and uncut.
 std::string FormatRight(double value, int W, int D, char mark = DecimalMark());
 
+// The shortest text that reads back to the same double ("0.1", "-4", "1e-07",
+// "inf", "nan"), with `mark` as its decimal separator.
+std::string ShortestText(double value, char mark = '.');
+void AppendShortest(std::string& out, double value, char mark = '.');
+
 std::string FormatInteger(std::int32_t n);
 
 // Reads a number: blanks around it, one sign, digits with `mark` as the only

@@ -2,14 +2,16 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <optional>
 #include <utility>
 
+#include "model/inputs.h"
 #include "report/number_text.h"
+#include "report/posix_file.h"
+#include "report/results_labels.h"
 
 namespace rollcoater {
 namespace {
@@ -19,25 +21,8 @@ namespace {
 constexpr std::size_t MaxFileBytes = 16u << 20;
 constexpr std::size_t MaxQuotedBytes = 48;
 
-constexpr std::string_view InputLabels[7] = {
-    "  Roll Radius R1 (cm)             = ",
-    "  Roll Radius R2 (cm)             = ",
-    "  Roll Speed U1 (cm/s)            = ",
-    "  Roll Speed U2 (cm/s)            = ",
-    "  Minimum Gap H0 (cm)             = ",
-    "  Inlet Stagnation Point X2 (cm)  = ",
-    "  Viscosity \x83\xCA(Pa.s)              = ",
-};
-constexpr std::string_view InputNames[7] = {"R1", "R2", "U1", "U2", "H0", "X2", "Mu"};
 constexpr std::string_view TableNames[15] = {"X",  "P",  "dP/dx", "H",  "U0", "U1", "U2", "U3",
                                              "U4", "U5", "U6",    "U7", "U8", "U9", "U10"};
-constexpr std::string_view TableHead =
-    "  X       P        dP/dx     H       U0     U1     U2     U3     U4     U5     U6     U7     U8     U9    U10";
-constexpr std::string_view TableUnits =
-    " (cm)    (Pa)     (Pa/cm)   (cm)    <-------------------------------(cm/s)----------------------------------->";
-constexpr std::string_view QrLabel = "Carried Over Flow Rate Qr (cm3/s.cm)          =  ";
-constexpr std::string_view HrLabel = "Carried Over Film Thickness Hr (cm)           =  ";
-
 std::string_view TrimRight(std::string_view s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
@@ -69,24 +54,23 @@ public:
   TResultsData Parse() {
     TResultsData r;
     ExpectLine("", "an empty first line");
-    ExpectLine("[INPUT DATA]", "\"[INPUT DATA]\"");
-    double* inputs[7] = {&r.Inputs.R1, &r.Inputs.R2, &r.Inputs.U1, &r.Inputs.U2,
-                         &r.Inputs.H0, &r.Inputs.X2, &r.Inputs.Mu};
-    for (int i = 0; i < 7; ++i) *inputs[i] = LabelledNumber(InputLabels[i], InputNames[i]);
+    ExpectLine(InputDataTitle, Quoted(InputDataTitle));
+    for (std::size_t i = 0; i < InputLines.size(); ++i)
+      InputValue(r.Inputs, static_cast<int>(i)) = LabelledNumber(InputLines[i].Label, Inputs[i].Name);
     ExpectLine("", "the empty line that ends the input section");
     if (rest_.empty()) {
-      TResultsReadError e("", line_ + 1, "\"[SIMULATION RESULTS]\" (the file holds only the input section)",
+      TResultsReadError e("", line_ + 1, Quoted(ResultsTitle) + " (the file holds only the input section)",
                           "the end of the file");
       e.SetEndsEarly(true);
       throw e;
     }
-    ExpectLine("[SIMULATION RESULTS]", "\"[SIMULATION RESULTS]\"");
+    ExpectLine(ResultsTitle, Quoted(ResultsTitle));
     ExpectLine(TableHead, "the column heads of the table");
     ExpectLine(TableUnits, "the units of the table");
     ReadTable(r);
-    ExpectLine("[Velocity Distribution at Inlet]", "\"[Velocity Distribution at Inlet]\"");
-    ExpectLine("         Y           U", "the column heads of the inlet profile");
-    ExpectLine("       (cm)        (cm/s)", "the units of the inlet profile");
+    ExpectLine(InletTitle, Quoted(InletTitle));
+    ExpectLine(InletHead, "the column heads of the inlet profile");
+    ExpectLine(InletUnits, "the units of the inlet profile");
     for (int j = 0; j < InletProfileLines; ++j) ReadInletLine(r, j);
     ExpectLine("", "the empty line after the inlet profile");
     r.Qr = LabelledNumber(QrLabel, "Qr");
@@ -235,32 +219,16 @@ TResultsReadError::TResultsReadError(std::string path, int line, std::string exp
 TResultsData ParseResults(std::string_view bytes) { return TParser(bytes).Parse(); }
 
 TResultsData ReadResultsFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw TResultsReadError(path, 0, "a readable results file", std::strerror(errno));
-  std::string bytes;
+  const TFileDescriptor file = TFileDescriptor::Open(path, O_RDONLY);
+  if (!file.IsOpen()) throw TResultsReadError(path, 0, "a readable results file", std::strerror(errno));
   struct stat st {};
-  int err = 0;
-  if (::fstat(fd, &st) != 0) {
-    err = errno;
-  } else if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    throw TResultsReadError(path, 0, "a results file", "something that is not a regular file");
-  } else {
-    char buffer[65536];
-    for (;;) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) err = errno;
-      if (n <= 0) break;
-      bytes.append(buffer, static_cast<std::size_t>(n));
-      if (bytes.size() > MaxFileBytes) {
-        ::close(fd);
-        throw TResultsReadError(path, 0, "a results file (at most 16 MiB)", "a larger file");
-      }
-    }
-  }
-  ::close(fd);
-  if (err != 0) throw TResultsReadError(path, 0, "a readable results file", std::strerror(err));
+  if (::fstat(file.Get(), &st) != 0) throw TResultsReadError(path, 0, "a readable results file", std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) throw TResultsReadError(path, 0, "a results file", "something that is not a regular file");
+  std::string bytes;
+  if (const int err = file.ReadAll(bytes, MaxFileBytes); err == EFBIG)
+    throw TResultsReadError(path, 0, "a results file (at most 16 MiB)", "a larger file");
+  else if (err != 0)
+    throw TResultsReadError(path, 0, "a readable results file", std::strerror(err));
   try {
     TResultsData r = ParseResults(bytes);
     r.Inputs.FileName = path;

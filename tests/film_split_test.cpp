@@ -86,6 +86,38 @@ TEST(MarchPressure, UnusableGridSizes) {
   EXPECT_EQ(g->N, 6000);  // untouched
 }
 
+TEST(MarchPressure, GridSizeAtExactHalvesAndTheCapacityEdge) {
+  TCoaterCase c = DefaultCase();
+  auto g = NewGrid();
+  // (X1 - X2)/0.01 = 0.5 exactly at extended precision rounds to 0: no grid
+  // interval. Just above the half there is one.
+  c.X2 = -0.005;
+  const double half = -0x1.ecp-64;
+  ASSERT_EQ(GridQuotient(half, c.X2), 0.5L);
+  g->N = 77;
+  EXPECT_EQ(MarchPressure(c, *g, half), TMarchResult::TooFewPoints);
+  EXPECT_EQ(g->N, 77);  // untouched
+  ASSERT_GT(GridQuotient(1e-19, c.X2), 0.5L);
+  EXPECT_EQ(MarchPressure(c, *g, 1e-19), TMarchResult::Marched);
+  EXPECT_EQ(g->N, 1);
+
+  // 6000.5 exactly rounds to 6000, the last index the grid holds; the next
+  // quotient above it needs one more point than the grid has.
+  c.R1 = c.R2 = 100;
+  c.X2 = -60;
+  const double edge = 0x1.47ae147ae1478p-8;
+  ASSERT_EQ(GridQuotient(edge, c.X2), 6000.5L);
+  EXPECT_EQ(MarchPressure(c, *g, edge), TMarchResult::Marched);
+  EXPECT_EQ(g->N, MaxGridIndex);
+  EXPECT_EQ(g->X[0], static_cast<double>(edge - MaxGridIndex * 0.01L));
+  double beyond = edge;
+  for (int i = 0; i < 64 && GridQuotient(beyond, c.X2) <= 6000.5L; ++i) beyond = std::nextafter(beyond, 1.0);
+  ASSERT_GT(GridQuotient(beyond, c.X2), 6000.5L);
+  g->N = 77;
+  EXPECT_EQ(MarchPressure(c, *g, beyond), TMarchResult::TooManyPoints);
+  EXPECT_EQ(g->N, 77);  // untouched
+}
+
 TEST(MarchPressure, GridSizeRoundsHalvesToEven) {
   // Each pair makes (X1 - X2)/0.01 exactly a half at extended precision.
   struct Row {

@@ -152,6 +152,27 @@ TEST(NumberText, Integers) {
   EXPECT_EQ(FormatInteger(std::numeric_limits<std::int32_t>::min()), "-2147483648");
 }
 
+// The shortest text that reads back to the same double, in the given decimal mark.
+TEST(NumberText, ShortestRoundTrip) {
+  const struct {
+    double v;
+    const char* dot;
+    const char* comma;
+  } rows[] = {
+      {0.1, "0.1", "0,1"},  {-4.0, "-4", "-4"},        {1e-7, "1e-07", "1e-07"},
+      {0.0, "0", "0"},      {-0.0, "-0", "-0"},         {2.5e300, "2.5e+300", "2,5e+300"},
+      {1.0 / 3, "0.3333333333333333", "0,3333333333333333"},
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(ShortestText(r.v), r.dot);
+    EXPECT_EQ(ShortestText(r.v, ','), r.comma);
+    EXPECT_EQ(ParseNumber(ShortestText(r.v, ','), ','), r.v);
+  }
+  std::string out = "x=";
+  AppendShortest(out, -12.5, ',');
+  EXPECT_EQ(out, "x=-12,5");
+}
+
 struct ParseRow {
   const char* text;
   double value;

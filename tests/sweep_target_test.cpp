@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "app/sweep.h"
 #include "cli/sweep_csv.h"
 #include "cli/sweep_main.h"
+#include "model/inputs.h"
+#include "report/number_text.h"
 
 namespace rollcoater {
 namespace {
@@ -99,6 +102,86 @@ TEST(SweepTarget, AStepOverTheTargetIsNoTarget) {
   EXPECT_EQ(row.Status, TSweepStatus::NoTarget);
   EXPECT_TRUE(std::isnan(row.Inputs[5]));
   EXPECT_NE(row.Message.find("H1 jumps over it between X2 = -3.298"), std::string::npos) << row.Message;
+}
+
+// The CSV of a target sweep as rollcoater-sweep writes it, column by column of its header.
+std::vector<std::map<std::string, std::string>> TargetSweepCsv(const std::vector<std::string>& args) {
+  const TSweepArguments a = ParseSweepArguments(args);
+  TSweepOptions options;
+  options.Threads = 2;
+  options.Target = a.Target;
+  std::string csv = SweepCsvHeader();
+  RunSweep(a.Plan, [&](const TSweepRow& row) { AppendCsvRow(csv, row); }, options);
+  auto fields = [](const std::string& line) {
+    std::vector<std::string> f;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
+      f.push_back(line.substr(start, comma - start));
+    f.push_back(line.substr(start));
+    return f;
+  };
+  std::vector<std::map<std::string, std::string>> rows;
+  std::size_t end = csv.find('\n');
+  const std::vector<std::string> header = fields(csv.substr(0, end));
+  for (std::size_t start = end + 1; (end = csv.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::vector<std::string> f = fields(csv.substr(start, end - start));
+    EXPECT_EQ(f.size(), header.size());
+    std::map<std::string, std::string> row;
+    for (std::size_t i = 0; i < header.size() && i < f.size(); ++i) row[header[i]] = f[i];
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// Each input a target sweep can vary lands in its own column; every other
+// column keeps the value given for it. The fixed values differ from each other
+// and from the defaults, so a value written into the wrong column shows.
+TEST(SweepTarget, TheFoundValueIsInTheVariedColumnAndTheFixedValuesInTheirs) {
+  struct Row {
+    const char* vary;
+    const char* quantity;
+    double at;          // the run whose quantity is the target
+    const char* range;  // the bracket
+  } rows[] = {
+      {"U2", "Hr", -15.0, "-40:-2"},
+      {"U1", "Hr", 61.0, "20:200"},
+      {"H0", "Hr", 0.35, "0.1:0.6"},
+      {"X2", "H1", -3.299, "-3.5:-3.1"},
+  };
+  const std::map<std::string, double> fixed = {{"R1", 17.5}, {"R2", 6.5}, {"U1", 52.0}, {"U2", -13.7},
+                                               {"H0", 0.27}, {"X2", -3.7}, {"Mu", 0.07}};
+  TSweepWorkspace w;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.vary);
+    // The target: the quantity of the run at `at` with the other inputs fixed.
+    TSweepInputs in{};
+    for (const TInputInfo& info : Inputs) in[InputIndex(info.Name)] = info.Name == r.vary ? r.at : fixed.at(std::string(info.Name));
+    const TSweepRow known = RunSweepCase(in, w);
+    ASSERT_TRUE(known.Complete()) << known.Message;
+    const double target = std::string(r.quantity) == "Hr" ? known.Hr : known.H1;
+
+    std::vector<std::string> args;
+    for (const auto& [name, v] : fixed)
+      if (name != r.vary) args.push_back(name + "=" + ShortestText(v));
+    args.insert(args.end(), {"--target", std::string(r.quantity) + "=" + ShortestText(target), "--vary",
+                             std::string(r.vary) + "=" + r.range});
+    const auto csv = TargetSweepCsv(args);
+    ASSERT_EQ(csv.size(), 1u);
+    const auto& row = csv[0];
+    ASSERT_EQ(row.at("status"), "ok") << row.at("message");
+    for (const auto& [name, v] : fixed) {
+      if (name != r.vary) {
+        EXPECT_EQ(row.at(name), ShortestText(v)) << name;
+      }
+    }
+    // The varied column holds the value found: its run gives the target.
+    const double found = *ParseNumber(row.at(r.vary), '.');
+    in[InputIndex(r.vary)] = found;
+    const TSweepRow again = RunSweepCase(in, w);
+    const double value = std::string(r.quantity) == "Hr" ? again.Hr : again.H1;
+    EXPECT_LE(std::fabs(value - target), TargetTolerance * std::fabs(target)) << found;
+    EXPECT_EQ(row.at(r.quantity), ShortestText(value));
+  }
 }
 
 }  // namespace

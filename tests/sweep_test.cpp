@@ -267,7 +267,7 @@ TEST(RunSweepCase, CompleteRowsEqualTheCommandLineRun) {
   TQuiet ui;
   for (const TFieldTexts& texts : cases) {
     TSweepPlan plan;
-    for (std::size_t i = 0; i < texts.size(); ++i) plan.SetFromArgument(std::string(SweepNames[i]) + "=" + texts[i]);
+    for (std::size_t i = 0; i < texts.size(); ++i) plan.SetFromArgument(std::string(Inputs[i].Name) + "=" + texts[i]);
     const TSweepRow row = RunSweepCase(plan.Case(0), w);
     RunCase(texts, file, ui);
     const TSolutionGrid& g = CurrentGrid();

@@ -28,17 +28,6 @@ namespace {
 
 QString Text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-// The field of each input a target solve can vary.
-int FieldOf(TVariedInput v) {
-  switch (v) {
-    case TVariedInput::U1: return 2;
-    case TVariedInput::U2: return 3;
-    case TVariedInput::H0: return 4;
-    case TVariedInput::X2: break;
-  }
-  return 5;
-}
-
 // The quantity of a complete result, as the target solve measures it.
 double QuantityOf(TTargetQuantity q, const TLiveResult& r) {
   const TResultsData& d = *r.Data;
@@ -102,7 +91,7 @@ TCasePanel::TCasePanel(const TResultsSet& files, const QString& name, const QCol
   layout->addWidget(NewFindBox());
   layout->addStretch();
 
-  for (int i = 0; i < 7; ++i) fields_[i]->setText(Text(LiveDefaultTexts[i]));
+  for (int i = 0; i < 7; ++i) fields_[i]->setText(Text(rollcoater::Inputs[i].InitialText));
   PlaceSliders();
   Recompute();
 }
@@ -113,8 +102,8 @@ QWidget* TCasePanel::NewInputsBox() {
   auto* box = new QGroupBox(tr("Inputs"), this);
   auto* grid = new QGridLayout(box);
   for (int i = 0; i < 7; ++i) {
-    const QString name = Text(LiveInputNames[i]);
-    auto* label = new QLabel(QStringLiteral("%1 (%2)").arg(name, Text(LiveInputUnits[i])), box);
+    const QString name = Text(rollcoater::Inputs[i].Name);
+    auto* label = new QLabel(QStringLiteral("%1 (%2)").arg(name, Text(rollcoater::Inputs[i].Unit)), box);
     fields_[i] = new QLineEdit(box);
     fields_[i]->setObjectName(name);
     fields_[i]->setMaximumWidth(150);
@@ -208,7 +197,7 @@ void TCasePanel::SliderMoved(int input, int position) {
 void TCasePanel::Recompute() {
   const TCoaterCase c = Inputs();
   const std::uint64_t request = ++requested_;
-  if (std::isfinite(c.X2) && -c.X2 > WorkerBeyondCm && CheckInputs(c).empty()) {
+  if (std::isfinite(c.X2) && -c.X2 > WorkerBeyondCm && CheckCase(c, TInputRules::Physical).Ok()) {
     waiting_[calculator_->Request(c)] = request;
     SetMessage(message_, tr("Calculating..."), false);
     return;
@@ -288,7 +277,7 @@ void TCasePanel::Find() {
   QApplication::restoreOverrideCursor();
   SetMessage(findMessage_, QString::fromStdString(TargetMessage(r, '.')), !r.Found());
   if (!r.Found()) return;
-  const int field = FieldOf(*v);
+  const int field = VariedInputIndex(*v);
   fields_[field]->setText(QString::fromStdString(LiveNumberText(r.At.Input)));
   PlaceSliders();
   Recompute();

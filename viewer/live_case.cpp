@@ -1,10 +1,9 @@
 #include "viewer/live_case.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
-#include "app/run_control.h"
+#include "app/case_outcome.h"
 #include "model/calculation.h"
 #include "report/number_text.h"
 #include "report/results_file.h"
@@ -14,37 +13,7 @@ namespace {
 
 using L = long double;
 
-std::string Shortest(double v) {
-  char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
-  return std::string(buffer, end);
-}
-
 }  // namespace
-
-std::string LiveNumberText(double v) { return Shortest(v); }
-
-double& LiveInput(TCoaterCase& c, int input) {
-  double* const fields[] = {&c.R1, &c.R2, &c.U1, &c.U2, &c.H0, &c.X2, &c.Mu};
-  return *fields[input];
-}
-
-double LiveInput(const TCoaterCase& c, int input) { return LiveInput(const_cast<TCoaterCase&>(c), input); }
-
-TSliderRange LiveSliderRange(int input, const TCoaterCase& c) {
-  switch (input) {
-    case 0:
-    case 1: return {0.5, 100.0, false};
-    case 2: return {0.0, 500.0, false};
-    case 3: return {-500.0, 0.0, false};
-    case 4: return {0.01, 2.0, true};
-    case 5: {
-      const double r = std::min(c.R1, c.R2);
-      return {std::isfinite(r) && r > 0.01 ? -r : -0.02, -0.01, false};
-    }
-    default: return {0.001, 10.0, true};
-  }
-}
 
 int SliderPosition(double v, const TSliderRange& r) {
   if (!std::isfinite(v)) return 0;
@@ -69,26 +38,22 @@ std::pair<double, double> LiveTargetBracket(TVariedInput v, const TCoaterCase& c
     case TVariedInput::U2: return {-0.999 * c.U1, -0.001 * c.U1};
     case TVariedInput::U1: return {1.001 * std::fabs(c.U2), std::max(500.0, 2 * std::fabs(c.U2))};
     case TVariedInput::X2: {
-      const TSliderRange r = LiveSliderRange(5, c);
+      const TSliderRange r = InputSliderRange(InputIndex("X2"), c);
       return {0.99 * r.Lo, r.Hi};
     }
     case TVariedInput::H0: break;
   }
-  const TSliderRange r = LiveSliderRange(4, c);
+  const TSliderRange r = InputSliderRange(InputIndex("H0"), c);
   return {r.Lo, r.Hi};
 }
 
 TLiveResult ComputeLiveCase(const TCoaterCase& c, TSolutionGrid& g) {
   TLiveResult r;
   r.Case = c;
-  if (const std::string_view broken = CheckInputs(c); !broken.empty()) {
-    r.Failure = broken;
-    return r;
-  }
-  const TCalcOutcome o = Calculate(c, g);
-  r.Trials = o.Trials;
-  if (!o.Complete()) {
-    r.Failure = OutcomeMessage(o);
+  const TCaseOutcome o = CheckAndCalculate(c, g, TInputRules::Physical);
+  r.Trials = o.Calc.Trials;
+  if (!o.Ok()) {
+    r.Failure = o.Message;
     return r;
   }
   r.Data = std::make_shared<const TResultsData>(LiveResultsData(c, g));
@@ -121,24 +86,26 @@ TResultsData LiveResultsData(const TCoaterCase& c, const TSolutionGrid& g) {
 
 std::vector<TKeyFigure> LiveKeyFigures(const TLiveResult& r) {
   std::vector<TKeyFigure> k;
-  for (int i = 0; i < 7; ++i)
-    k.push_back({std::string(LiveInputNames[i]), std::string(LiveInputUnits[i]), Shortest(LiveInput(r.Case, i))});
+  for (int i = 0; i < RequiredInputCount; ++i) {
+    const TInputInfo& in = Inputs[static_cast<std::size_t>(i)];
+    k.push_back({std::string(in.Name), std::string(in.Unit), ShortestText(InputValue(r.Case, i))});
+  }
   if (!r.Complete() || !r.Data) return k;
   const TGapSummary& s = r.Summary;
   const TResultsData& d = *r.Data;
   const TKeyFigure more[] = {
-      {"Pmax", "Pa", Shortest(s.Pmax)},
-      {"xPmax", "cm", Shortest(s.xPmax)},
-      {"Pmin", "Pa", Shortest(s.Pmin)},
-      {"xPmin", "cm", Shortest(s.xPmin)},
-      {"F", "N/m", Shortest(s.F)},
-      {"Q", "cm3/s.cm", Shortest(s.Q)},
-      {"Tau1max", "Pa", Shortest(s.Tau1max)},
-      {"Tau2max", "Pa", Shortest(s.Tau2max)},
-      {"X1", "cm", Shortest(d.X.back())},
-      {"H1", "cm", Shortest(d.H.back())},
-      {"Qr", "cm3/s.cm", Shortest(d.Qr)},
-      {"Hr", "cm", Shortest(d.Hr)},
+      {"Pmax", "Pa", ShortestText(s.Pmax)},
+      {"xPmax", "cm", ShortestText(s.xPmax)},
+      {"Pmin", "Pa", ShortestText(s.Pmin)},
+      {"xPmin", "cm", ShortestText(s.xPmin)},
+      {"F", "N/m", ShortestText(s.F)},
+      {"Q", "cm3/s.cm", ShortestText(s.Q)},
+      {"Tau1max", "Pa", ShortestText(s.Tau1max)},
+      {"Tau2max", "Pa", ShortestText(s.Tau2max)},
+      {"X1", "cm", ShortestText(d.X.back())},
+      {"H1", "cm", ShortestText(d.H.back())},
+      {"Qr", "cm3/s.cm", ShortestText(d.Qr)},
+      {"Hr", "cm", ShortestText(d.Hr)},
       {"trials", "", FormatInteger(r.Trials)},
       {"N", "", FormatInteger(static_cast<std::int32_t>(d.Rows() - 1))},
   };

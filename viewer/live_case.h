@@ -19,36 +19,26 @@
 #include "app/target_solve.h"
 #include "model/coater_case.h"
 #include "model/gap_summary.h"
+#include "model/inputs.h"
 #include "model/solution_grid.h"
+#include "report/number_text.h"
 #include "report/results_reader.h"
 #include "viewer/key_figures.h"
 
 namespace rollcoater {
 
-// The seven inputs in the order R1, R2, U1, U2, H0, X2, Mu.
-inline constexpr std::array<std::string_view, 7> LiveInputNames = {"R1", "R2", "U1", "U2", "H0", "X2", "Mu"};
-inline constexpr std::array<std::string_view, 7> LiveInputUnits = {"cm", "cm", "cm/s", "cm/s", "cm", "cm", "Pa.s"};
-// The initial texts of the main window's fields.
-inline constexpr std::array<std::string_view, 7> LiveDefaultTexts = {"10.0", "5.0", "50.0", "-10.0",
-                                                                     "0.25", "-4.0", "0.05"};
-
-double& LiveInput(TCoaterCase& c, int input);
-double LiveInput(const TCoaterCase& c, int input);
+// Input `input` of the table of inputs (model/inputs.h), the panel's fields in its order.
+inline double& LiveInput(TCoaterCase& c, int input) { return InputValue(c, input); }
+inline double LiveInput(const TCoaterCase& c, int input) { return InputValue(c, input); }
 
 // The shortest text that reads back to `v`, with "." as decimal mark: what a
 // field shows of a value the viewer sets.
-std::string LiveNumberText(double v);
+inline std::string LiveNumberText(double v) { return ShortestText(v, '.'); }
 
-// A slider's span: evenly divided, or on a logarithmic scale.
-struct TSliderRange {
-  double Lo = 0, Hi = 1;
-  bool Log = false;
-};
 inline constexpr int SliderSteps = 1000;
 
-// R1, R2 0.5..100 cm; U1 0..500 cm/s; U2 -500..0 cm/s; H0 0.01..2 cm and Mu
-// 0.001..10 Pa.s logarithmic; X2 from -min(R1, R2) to -0.01 cm.
-TSliderRange LiveSliderRange(int input, const TCoaterCase& c);
+// The input's slider from the table of inputs; X2's follows the radii.
+inline TSliderRange LiveSliderRange(int input, const TCoaterCase& c) { return InputSliderRange(input, c); }
 // The position (0..SliderSteps) nearest to `v`, clamped to the range.
 int SliderPosition(double v, const TSliderRange& r);
 // The value at a position, rounded to four significant digits so that a
@@ -70,7 +60,7 @@ struct TLiveResult {
   bool Complete() const { return Failure.empty(); }
 };
 
-// Applies the window's input rules, then calculates on `g`.
+// Applies the window's and the physical input rules, then calculates on `g`.
 TLiveResult ComputeLiveCase(const TCoaterCase& c, TSolutionGrid& g);
 
 // The solution as the page reads a results file, but with every number as

@@ -10,7 +10,10 @@
 #include <exception>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
+#include "model/inputs.h"
 #include "report/decimal_mark.h"
 #include "ui/art/gap_picture.h"
 #include "ui/art/glyphs.h"
@@ -31,6 +34,8 @@
 namespace rollcoater {
 
 namespace {
+
+QString Utf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 template <typename TWidget>
 TWidget* Named(TWidget* widget, const char* name) {
@@ -90,21 +95,31 @@ void TForm1::CreateInputs() {
   GroupBox1 = Named(new TGroupBox(QStringLiteral("Input Data"), Panel1), "GroupBox1");
   GroupBox1->setGeometry(317, 12, 311, 172);
   SetTextLook(GroupBox1, 13);
-  Edit1 = AddInputRow(GroupBox1, Label4, "Label4", QStringLiteral("Roll Radius R1 (cm) "), {12, 16},
-                      "Edit1", QStringLiteral("10.0"), {228, 16}, true);
-  Edit2 = AddInputRow(GroupBox1, Label1, "Label1", QStringLiteral("Roll Radius R2 (cm) "), {13, 39},
-                      "Edit2", QStringLiteral("5.0"), {228, 38}, true);
-  Edit3 = AddInputRow(GroupBox1, Label6, "Label6", QStringLiteral("Roll Speed U1 (cm/s) "), {13, 62},
-                      "Edit3", QStringLiteral("50.0"), {229, 58}, true);
-  Edit4 = AddInputRow(GroupBox1, Label2, "Label2", QStringLiteral("Roll Speed U2 (cm/s) "), {12, 82},
-                      "Edit4", QStringLiteral("-10.0"), {230, 77}, true);
-  Edit5 = AddInputRow(GroupBox1, Label5, "Label5", QStringLiteral("Minimum Gap H0 (cm) "), {13, 102},
-                      "Edit5", QStringLiteral("0.25"), {231, 100}, false);
-  Edit6 = AddInputRow(GroupBox1, Label7, "Label7",
-                      QStringLiteral("Inlet Stagnation Point X2 (cm) "), {14, 122}, "Edit6",
-                      QStringLiteral("-4.0"), {231, 120}, true);
-  Edit7 = AddInputRow(GroupBox1, Label9, "Label9", QStringLiteral("Viscosity \u03bc(Pa.s) "),
-                      {14, 144}, "Edit7", QStringLiteral("0.05"), {231, 141}, false);
+  // Where each input's row sits, in the order of the table of inputs; H0 and Mu are fixed.
+  struct TRow {
+    QLineEdit*& Field;
+    QLabel*& Label;
+    const char* LabelName;
+    QPoint LabelAt;
+    const char* FieldName;
+    QPoint FieldAt;
+    bool Enabled;
+  };
+  const TRow rows[] = {
+      {Edit1, Label4, "Label4", {12, 16}, "Edit1", {228, 16}, true},
+      {Edit2, Label1, "Label1", {13, 39}, "Edit2", {228, 38}, true},
+      {Edit3, Label6, "Label6", {13, 62}, "Edit3", {229, 58}, true},
+      {Edit4, Label2, "Label2", {12, 82}, "Edit4", {230, 77}, true},
+      {Edit5, Label5, "Label5", {13, 102}, "Edit5", {231, 100}, false},
+      {Edit6, Label7, "Label7", {14, 122}, "Edit6", {231, 120}, true},
+      {Edit7, Label9, "Label9", {14, 144}, "Edit7", {231, 141}, false},
+  };
+  static_assert(std::extent_v<decltype(rows)> == RequiredInputCount);
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const TRow& r = rows[i];
+    r.Field = AddInputRow(GroupBox1, r.Label, r.LabelName, Utf8(Inputs[i].WindowLabel), r.LabelAt, r.FieldName,
+                          Utf8(Inputs[i].InitialText), r.FieldAt, r.Enabled);
+  }
 }
 
 void TForm1::CreatePicture() {
@@ -166,10 +181,9 @@ void TForm1::ShowFinishDialog() {
 void TForm1::RefreshFileList() { Chooser->RefreshFileList(); }
 
 void TForm1::BitBtn1Click() {
-  const TFieldTexts fieldTexts = {
-      Edit1->text().toStdString(), Edit2->text().toStdString(), Edit3->text().toStdString(),
-      Edit4->text().toStdString(), Edit5->text().toStdString(), Edit6->text().toStdString(),
-      Edit7->text().toStdString()};
+  const QLineEdit* const fields[] = {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7};
+  TFieldTexts fieldTexts;
+  for (std::size_t i = 0; i < fieldTexts.size(); ++i) fieldTexts[i] = fields[i]->text().toStdString();
   // Whatever ends the run is reported here, so that nothing reaches the event loop.
   try {
     RunCase(fieldTexts, Edit11->text().toStdString(), *this);

@@ -1,0 +1,69 @@
+#pragma once
+// The inputs of a case, once: name, unit, default, the window's label and
+// initial text, the live case's slider, and the field of TCoaterCase each sets.
+// Everything that names, orders, defaults, parses or indexes inputs reads it.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "model/coater_case.h"
+
+namespace rollcoater {
+
+// A slider's span: evenly divided, or on a logarithmic scale.
+struct TSliderRange {
+  double Lo = 0, Hi = 1;
+  bool Log = false;
+};
+
+struct TInputInfo {
+  std::string_view Name;         // "R1": in arguments, columns, keywords and messages
+  std::string_view Unit;         // "cm"
+  std::string_view WindowLabel;  // the label of the window's field (UTF-8)
+  std::string_view InitialText;  // the window's field before any edit
+  double Default = 0;            // the value of InitialText
+  TSliderRange Slider;           // the live case's slider (X2: see InputSliderRange)
+  double TCoaterCase::*Field = nullptr;
+  bool Positive = false;  // only a value > 0 has a physical meaning (the physical input rules)
+  // Not in the window, not a positional argument of the command-line tool and
+  // not a column of a sweep that does not give it; such inputs follow the others.
+  bool Optional = false;
+};
+
+// In the order of the window, the command-line arguments and a sweep's columns.
+inline constexpr std::array<TInputInfo, 7> Inputs = {{
+    {"R1", "cm", "Roll Radius R1 (cm) ", "10.0", 10.0, {0.5, 100.0, false}, &TCoaterCase::R1, true},
+    {"R2", "cm", "Roll Radius R2 (cm) ", "5.0", 5.0, {0.5, 100.0, false}, &TCoaterCase::R2, true},
+    {"U1", "cm/s", "Roll Speed U1 (cm/s) ", "50.0", 50.0, {0.0, 500.0, false}, &TCoaterCase::U1},
+    {"U2", "cm/s", "Roll Speed U2 (cm/s) ", "-10.0", -10.0, {-500.0, 0.0, false}, &TCoaterCase::U2},
+    {"H0", "cm", "Minimum Gap H0 (cm) ", "0.25", 0.25, {0.01, 2.0, true}, &TCoaterCase::H0, true},
+    {"X2", "cm", "Inlet Stagnation Point X2 (cm) ", "-4.0", -4.0, {-5.0, -0.01, false}, &TCoaterCase::X2},
+    {"Mu", "Pa.s", "Viscosity \u03bc(Pa.s) ", "0.05", 0.05, {0.001, 10.0, true}, &TCoaterCase::Mu, true},
+}};
+inline constexpr int InputCount = static_cast<int>(Inputs.size());
+
+// The inputs every case has: the window's fields, the positional arguments.
+inline constexpr int RequiredInputCount =
+    static_cast<int>(std::count_if(Inputs.begin(), Inputs.end(), [](const TInputInfo& i) { return !i.Optional; }));
+static_assert(std::all_of(Inputs.begin() + RequiredInputCount, Inputs.end(), [](const TInputInfo& i) { return i.Optional; }),
+              "optional inputs come after the required ones");
+
+// The position of an input's name in Inputs, or -1 for a name that is not one.
+constexpr int InputIndex(std::string_view name) {
+  for (int i = 0; i < InputCount; ++i)
+    if (Inputs[static_cast<std::size_t>(i)].Name == name) return i;
+  return -1;
+}
+
+inline double& InputValue(TCoaterCase& c, int input) { return c.*Inputs[static_cast<std::size_t>(input)].Field; }
+inline double InputValue(const TCoaterCase& c, int input) { return c.*Inputs[static_cast<std::size_t>(input)].Field; }
+
+// The case of the defaults (FileName empty).
+TCoaterCase DefaultInputs();
+
+// An input's slider in the case `c`: X2 runs from -min(R1, R2) to -0.01 cm,
+// the others are fixed.
+TSliderRange InputSliderRange(int input, const TCoaterCase& c);
+
+}  // namespace rollcoater
