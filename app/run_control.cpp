@@ -27,15 +27,20 @@ TRunState& State() {
 
 }  // namespace
 
-bool ReadInputs(const TFieldTexts& fieldTexts, TCoaterCase& out, TRunServices& ui, char mark) {
+bool ReadInputs(const TFieldTexts& fieldTexts, TCoaterCase& out, TRunServices& ui, char mark,
+                const TOptionalTexts& optionalTexts) {
   TCoaterCase c = out;
-  for (std::size_t i = 0; i < fieldTexts.size(); ++i) {
-    const std::optional<double> v = ParseNumber(fieldTexts[i], mark);
+  for (int i = 0; i < InputCount; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const std::string* text = i < RequiredInputCount ? &fieldTexts[k]
+                              : optionalTexts[k - RequiredInputCount] ? &*optionalTexts[k - RequiredInputCount]
+                                                                      : nullptr;
+    const std::optional<double> v = text ? ParseNumber(*text, mark) : Inputs[k].Default;
     if (!v) {
       ui.ShowMessageBox(MsgInputNotProper);
       return false;
     }
-    InputValue(c, static_cast<int>(i)) = *v;
+    InputValue(c, i) = *v;
   }
   if (const TCaseOutcome checked = CheckCase(c); !checked.Ok()) {
     ui.ShowMessageBox(checked.Message);
@@ -56,12 +61,13 @@ void RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameText, TRu
   RunCase(fieldTexts, fileNameText, ui, file);
 }
 
-void RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameText, TRunServices& ui, TResultsSink& sink) {
+void RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameText, TRunServices& ui, TResultsSink& sink,
+             const TOptionalTexts& optionalTexts) {
   TRunState& s = State();
   const char mark = DecimalMark();
   s.FileReady = false;
   ClearResult(s.Grid);  // no result until this run's calculation completes
-  s.InputsValid = ReadInputs(fieldTexts, s.Case, ui, mark);
+  s.InputsValid = ReadInputs(fieldTexts, s.Case, ui, mark, optionalTexts);
   if (!s.InputsValid) return;
 
   s.Case.FileName = fileNameText;

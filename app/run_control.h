@@ -1,6 +1,7 @@
 #pragma once
 // Run control: one press of OK, from the field texts to the finish dialog.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,17 +48,22 @@ public:
 
 // The texts of the window's fields, in the order of Inputs.
 using TFieldTexts = std::array<std::string, RequiredInputCount>;
+// The texts of the optional inputs that follow them in Inputs (the command
+// line's --flow-index); an empty one stands for the input's default.
+using TOptionalTexts = std::array<std::optional<std::string>, InputCount - RequiredInputCount>;
 
-// Converts and checks the seven texts into the numeric fields of `c`; shows at
-// most one message. Returns the new value of InputsValid; `c` changes only
-// when it is true.
-bool ReadInputs(const TFieldTexts& fieldTexts, TCoaterCase& c, TRunServices& ui, char mark);
+// Converts and checks the seven texts (and the optional ones, each its default
+// when not given) into the numeric fields of `c`; shows at most one message.
+// Returns the new value of InputsValid; `c` changes only when it is true.
+bool ReadInputs(const TFieldTexts& fieldTexts, TCoaterCase& c, TRunServices& ui, char mark,
+                const TOptionalTexts& optionalTexts = {});
 
 // The whole run with the process-wide case and grid. Errors that end the run
 // (TRunError and its kinds) propagate to the caller.
 void RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameText, TRunServices& ui);
 // The same run with its results sent to `sink` instead of the results file.
-void RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameText, TRunServices& ui, TResultsSink& sink);
+void RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameText, TRunServices& ui, TResultsSink& sink,
+             const TOptionalTexts& optionalTexts = {});
 
 // The process-wide state the last run left behind: the last valid case, and a
 // grid whose N is -1 unless the last run's calculation completed.

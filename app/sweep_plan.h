@@ -22,6 +22,15 @@ inline constexpr TSweepInputs SweepDefaults = [] {
   return d;
 }();
 
+// The inputs a sweep's table has columns for: every required input, an
+// optional one (n) only when the sweep gives it values.
+using TShownInputs = std::array<bool, InputCount>;
+inline constexpr TShownInputs RequiredInputsShown = [] {
+  TShownInputs shown{};
+  for (std::size_t i = 0; i < shown.size(); ++i) shown[i] = !Inputs[i].Optional;
+  return shown;
+}();
+
 // The case of `inputs` (FileName empty), and back.
 TCoaterCase SweepCase(const TSweepInputs& inputs);
 TSweepInputs SweepInputsOf(const TCoaterCase& c);
@@ -74,8 +83,11 @@ public:
 
   const TSweepValues& Values(int input) const { return values_[input]; }
   std::uint64_t CaseCount() const { return count_; }
-  // Case i < CaseCount() of the product: Mu varies fastest, R1 slowest.
+  // Case i < CaseCount() of the product: the last input in the order of
+  // Inputs varies fastest (Mu, or n when given), R1 slowest.
   TSweepInputs Case(std::uint64_t i) const;
+  // The inputs of its table: the required ones and the optional ones given.
+  TShownInputs Shown() const;
 
 private:
   int CheckName(std::string_view name) const;  // the input's position

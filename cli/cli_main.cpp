@@ -1,8 +1,11 @@
 #include "cli/cli_main.h"
 
 #include <exception>
+#include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/run_control.h"
 #include "model/inputs.h"
@@ -28,13 +31,19 @@ constexpr std::string_view UsageBody =
     "  R1, R2  roll radii (cm)           U1, U2  roll surface speeds (cm/s)\n"
     "  H0      minimum gap (cm)          X2      inlet stagnation point (cm)\n"
     "  Mu      viscosity (Pa.s)\n"
+    "  --flow-index N  a power-law liquid (tau = K |du/dy|^(n-1) du/dy) of flow\n"
+    "                  behaviour index N, 0.2 to 2, before or after the others;\n"
+    "                  Mu is then its consistency K (Pa.s^n). Default 1: Newtonian.\n"
     "Numbers use the decimal separator of the user's locale (LC_NUMERIC).\n";
 constexpr std::string_view UsageEnd =
     "Exit status: 0 finished, 1 a message, 2 usage, 3 an error ended the run.\n"
     "  --help     this text          --version  the program's version\n";
 
+constexpr std::string_view FlowIndexOption = "--flow-index";
+
 std::string Usage() {
-  return "usage: rollcoater-cli " + InputWords(&TInputInfo::Name) + "FILE\n" + std::string(UsageBody) +
+  return "usage: rollcoater-cli " + InputWords(&TInputInfo::Name) + "FILE\n" + "       rollcoater-cli " +
+         std::string(FlowIndexOption) + " N " + InputWords(&TInputInfo::Name) + "FILE\n" + std::string(UsageBody) +
          "Example: rollcoater-cli " + InputWords(&TInputInfo::InitialText) + "result.txt\n" + std::string(UsageEnd);
 }
 
@@ -93,22 +102,38 @@ int CliMain(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     out << "rollcoater-cli " << Version << '\n';
     return Checked(0, out, err);
   }
-  if (argc != RequiredInputCount + 2) {
+  // The positional texts, and --flow-index N anywhere among them (N is taken
+  // as it is, also when it starts with "-").
+  std::vector<const char*> positional;
+  TOptionalTexts optional;
+  std::optional<std::string>& flowIndex = optional[static_cast<std::size_t>(InputIndex("n") - RequiredInputCount)];
+  bool usable = true;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) != FlowIndexOption) {
+      positional.push_back(argv[i]);
+    } else if (flowIndex || i + 1 == argc) {
+      usable = false;  // given twice, or without its number
+    } else {
+      flowIndex = argv[++i];
+    }
+  }
+  if (!usable || positional.size() != RequiredInputCount + 1) {
     err << Usage();
     return Checked(2, out, err);
   }
   ReloadDecimalMark();
   TFieldTexts fields;
-  for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = argv[i + 1];
-  const char* const fileName = argv[RequiredInputCount + 1];
+  for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = positional[i];
+  const char* const fileName = positional[RequiredInputCount];
   const bool toStdout = std::string_view(fileName) == "-";
   TConsoleServices services(toStdout ? err : out, err);
   try {
     if (toStdout) {
       TStreamSink sink(out);
-      RunCase(fields, fileName, services, sink);
+      RunCase(fields, fileName, services, sink, optional);
     } else {
-      RunCase(fields, fileName, services);
+      TResultsFileSink file;
+      RunCase(fields, fileName, services, file, optional);
     }
   } catch (const std::exception& e) {
     err << "error: " << PrintableText(e.what()) << '\n';

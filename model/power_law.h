@@ -20,9 +20,6 @@
 
 namespace rollcoater {
 
-inline constexpr double MinFlowIndex = 0.2;  // valid flow behaviour indices n
-inline constexpr double MaxFlowIndex = 2.0;
-
 // True when the case runs the Newtonian model (n = 1 exactly).
 inline bool IsNewtonian(const TCoaterCase& c) { return c.n == 1; }
 
