@@ -14,7 +14,7 @@ PACKAGE_PACKAGES := dpkg-dev file help2man pybind11-dev python3-dev python3-nump
 # What the tests, the benchmarks, the fuzzers and the package checks need besides.
 TEST_PACKAGES := locales libgtest-dev libbenchmark-dev clang libclang-rt-14-dev \
                  xvfb xauth xdotool x11-utils openbox imagemagick lintian desktop-file-utils appstream \
-                 python3-pytest python3-matplotlib
+                 python3-pytest python3-matplotlib python3-venv python3-build python3-setuptools python3-wheel
 
 # Installs the packages named in $(1) that are missing.
 define install_missing
@@ -55,6 +55,7 @@ asan-build:
 test: deps build asan-build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) tools/check_python_install.sh $(BUILD)
 	cd $(BUILD) && cpack
 	tools/check_package.sh $(BUILD)
 	$(MAKE) fuzz FUZZ_SECONDS=10
@@ -72,7 +73,7 @@ bench: deps build
 
 # solve() of the Python module against the C++ calculation of the same cases.
 bench-python: deps build
-	PYTHONPATH=$(BUILD)/python /usr/bin/python3 python/benchmark.py --bench $(BUILD)/bin/rollcoater-bench
+	PYTHONPATH=$(BUILD)/python /usr/bin/python3 -P python/benchmark.py --bench $(BUILD)/bin/rollcoater-bench
 
 package:
 	$(call install_missing,$(RUN_PACKAGES) $(PACKAGE_PACKAGES))
@@ -101,4 +102,4 @@ screenshot: deps build
 	tools/screenshot.sh $(BUILD)/bin/rollcoater docs
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-python dist

@@ -20,7 +20,7 @@ std::string_view SweepStatusText(TSweepStatus status) {
   return OutcomeKindText(static_cast<TOutcomeKind>(status));
 }
 
-void RunSweepCase(const TSweepInputs& inputs, TSweepWorkspace& w, TSweepRow& row) {
+void RunSweepCase(const TSweepInputs& inputs, TSweepWorkspace& w, TSweepRow& row, TInputRules rules) {
   TCoaterCase& c = w.Case;
   for (int i = 0; i < InputCount; ++i) InputValue(c, i) = inputs[static_cast<std::size_t>(i)];
   row.Inputs = inputs;
@@ -28,12 +28,14 @@ void RunSweepCase(const TSweepInputs& inputs, TSweepWorkspace& w, TSweepRow& row
   row.X1 = row.H1 = row.Qr = row.Hr = 0;
   row.Summary = {};
 
-  const TCaseOutcome outcome = CheckAndCalculate(c, *w.Grid);
+  // A case that breaks an input rule needs no grid: a worker gets its grid with its first calculation.
+  TCaseOutcome outcome = CheckCase(c, rules);
+  if (outcome.Ok()) outcome = CalculationOutcome(Calculate(c, w.Grid()));
   row.Status = static_cast<TSweepStatus>(outcome.Kind);
   row.Message = outcome.Message;
   row.Trials = outcome.Calc.Trials;
   if (!outcome.Ok()) return;
-  const TSolutionGrid& g = *w.Grid;
+  const TSolutionGrid& g = w.Grid();
   row.N = g.N;
   row.X1 = g.X1;
   row.H1 = g.H1;
@@ -42,29 +44,31 @@ void RunSweepCase(const TSweepInputs& inputs, TSweepWorkspace& w, TSweepRow& row
   row.Summary = SummarizeGap(c, g);
 }
 
-TSweepRow RunSweepCase(const TSweepInputs& inputs, TSweepWorkspace& w) {
+TSweepRow RunSweepCase(const TSweepInputs& inputs, TSweepWorkspace& w, TInputRules rules) {
   TSweepRow row;
-  RunSweepCase(inputs, w, row);
+  RunSweepCase(inputs, w, row, rules);
   return row;
 }
 
-void RunSweepTargetCase(const TSweepInputs& inputs, const TSweepTarget& target, TSweepWorkspace& w, TSweepRow& row) {
+void RunSweepTargetCase(const TSweepInputs& inputs, const TSweepTarget& target, TSweepWorkspace& w, TSweepRow& row,
+                        TInputRules rules) {
   TTargetRequest rq;
+  rq.Rules = rules;
   rq.Fixed = SweepCase(inputs);
   rq.Quantity = target.Quantity;
   rq.Target = target.Value;
   rq.Vary = target.Vary;
   rq.Lo = target.Lo;
   rq.Hi = target.Hi;
-  const TTargetResult r = SolveForTarget(rq, *w.Grid);
+  const TTargetResult r = SolveForTarget(rq, w.Grid());
   TSweepInputs found = inputs;
   if (r.Found()) {
     found[VariedInputIndex(target.Vary)] = r.At.Input;
-    RunSweepCase(found, w, row);  // the row a plain sweep gives for the found case
+    RunSweepCase(found, w, row, rules);  // the row a plain sweep gives for the found case
     return;
   }
   found[VariedInputIndex(target.Vary)] = std::numeric_limits<double>::quiet_NaN();
-  RunSweepCase(found, w, row);  // clears the row; a NaN input stops it before any calculation
+  RunSweepCase(found, w, row, rules);  // clears the row; a NaN input stops it before any calculation
   row.Status = TSweepStatus::NoTarget;
   row.Message = TargetMessage(r);
 }
@@ -72,6 +76,11 @@ void RunSweepTargetCase(const TSweepInputs& inputs, const TSweepTarget& target, 
 unsigned SweepThreads(unsigned threads) {
   if (threads > 0) return threads;
   return std::max(1u, std::thread::hardware_concurrency());
+}
+
+unsigned SweepWorkers(unsigned threads, std::uint64_t cases) {
+  const std::uint64_t needed = (cases + SweepCasesPerWorker - 1) / SweepCasesPerWorker;
+  return static_cast<unsigned>(std::max<std::uint64_t>(1, std::min<std::uint64_t>(SweepThreads(threads), needed)));
 }
 
 namespace {
@@ -85,10 +94,9 @@ using TRows = std::vector<TSweepRow>;
 // worker ahead of delivery, so the rows held back stay few.
 class TSweepRunner {
 public:
-  TSweepRunner(const TSweepPlan& plan, const TSweepOptions& options)
-      : plan_(plan), target_(options.Target), stop_(options.Stop ? *options.Stop : neverStop_), total_(plan.CaseCount()) {
-    // No more workers than cases: each one costs a grid.
-    threads_ = static_cast<unsigned>(std::min<std::uint64_t>(SweepThreads(options.Threads), total_));
+  TSweepRunner(std::uint64_t count, const TSweepCaseAt& caseAt, const TSweepOptions& options)
+      : caseAt_(caseAt), target_(options.Target), rules_(options.Rules), stop_(options.Stop ? *options.Stop : neverStop_), total_(count) {
+    threads_ = SweepWorkers(options.Threads, total_);
     const std::uint64_t perWorker = total_ / (std::uint64_t{threads_} * 32);
     chunkSize_ = std::clamp<std::uint64_t>(perWorker, 1, 64);
     chunks_ = (total_ + chunkSize_ - 1) / chunkSize_;
@@ -140,7 +148,7 @@ private:
 
   void Work() {
     try {
-      TSweepWorkspace w;  // allocated by this thread, for this thread
+      TSweepWorkspace w;  // its grid allocated by this thread, for this thread
       TRows rows;
       for (;;) {
         std::uint64_t chunk = 0;
@@ -155,8 +163,8 @@ private:
         rows.resize(last - first);
         for (std::uint64_t i = first; i < last; ++i) {
           if (Stopped()) return;
-          if (target_) RunSweepTargetCase(plan_.Case(i), *target_, w, rows[i - first]);
-          else RunSweepCase(plan_.Case(i), w, rows[i - first]);
+          if (target_) RunSweepTargetCase(caseAt_(i), *target_, w, rows[i - first], rules_);
+          else RunSweepCase(caseAt_(i), w, rows[i - first], rules_);
         }
         {
           std::lock_guard lock(m_);
@@ -176,8 +184,9 @@ private:
     }
   }
 
-  const TSweepPlan& plan_;
+  const TSweepCaseAt& caseAt_;
   const std::optional<TSweepTarget> target_;
+  const TInputRules rules_;
   const std::atomic<bool> neverStop_{false};
   const std::atomic<bool>& stop_;
   const std::uint64_t total_;
@@ -197,7 +206,13 @@ private:
 }  // namespace
 
 std::uint64_t RunSweep(const TSweepPlan& plan, const TSweepSink& sink, const TSweepOptions& options) {
-  TSweepRunner runner(plan, options);
+  return RunSweep(plan.CaseCount(), [&plan](std::uint64_t i) { return plan.Case(i); }, sink, options);
+}
+
+std::uint64_t RunSweep(std::uint64_t count, const TSweepCaseAt& caseAt, const TSweepSink& sink,
+                       const TSweepOptions& options) {
+  if (count == 0) return 0;
+  TSweepRunner runner(count, caseAt, options);
   return runner.Run(sink, options.Progress);
 }
 

@@ -61,12 +61,22 @@ struct TSweepRow {
 // What one worker owns: its case record and its grid, allocated once.
 struct TSweepWorkspace {
   TCoaterCase Case;
-  std::unique_ptr<TSolutionGrid> Grid = std::make_unique<TSolutionGrid>();
+  // The grid (1.2 MB, zero-filled), allocated when a case first needs one.
+  TSolutionGrid& Grid() {
+    if (!grid_) grid_ = std::make_unique<TSolutionGrid>();
+    return *grid_;
+  }
+  bool HasGrid() const { return grid_ != nullptr; }
+
+private:
+  std::unique_ptr<TSolutionGrid> grid_;
 };
 
-// Checks and calculates one case into `row` (whose text buffer is reused).
-void RunSweepCase(const TSweepInputs& inputs, TSweepWorkspace& w, TSweepRow& row);
-TSweepRow RunSweepCase(const TSweepInputs& inputs, TSweepWorkspace& w);
+// Checks (against `rules`) and calculates one case into `row` (whose text
+// buffer is reused).
+void RunSweepCase(const TSweepInputs& inputs, TSweepWorkspace& w, TSweepRow& row,
+                  TInputRules rules = TInputRules::Window);
+TSweepRow RunSweepCase(const TSweepInputs& inputs, TSweepWorkspace& w, TInputRules rules = TInputRules::Window);
 
 // Instead of running each case as it is: vary one of its inputs inside a
 // bracket until the quantity reaches the target value.
@@ -80,7 +90,8 @@ struct TSweepTarget {
 // Solves `inputs` (whose varied input is ignored) for the target: the row of
 // the found case exactly as RunSweepCase gives it, or NoTarget with the
 // solve's message and the varied input left a NaN.
-void RunSweepTargetCase(const TSweepInputs& inputs, const TSweepTarget& target, TSweepWorkspace& w, TSweepRow& row);
+void RunSweepTargetCase(const TSweepInputs& inputs, const TSweepTarget& target, TSweepWorkspace& w, TSweepRow& row,
+                        TInputRules rules = TInputRules::Window);
 
 // Receives the rows in case order, on the thread that called RunSweep.
 // An exception it throws stops the workers and leaves RunSweep.
@@ -95,6 +106,9 @@ struct TSweepOptions {
   std::function<void(std::uint64_t delivered)> Progress;
   // Set: every case is solved for this target (RunSweepTargetCase).
   std::optional<TSweepTarget> Target;
+  // The input rules of every case: the window's (the programs), or the
+  // physical ones (the Python module, as its solve() checks).
+  TInputRules Rules = TInputRules::Window;
 };
 
 // Runs every case of `plan` and hands the rows to `sink` in case order, so the
@@ -102,7 +116,20 @@ struct TSweepOptions {
 // delivered: plan.CaseCount() unless stopped.
 std::uint64_t RunSweep(const TSweepPlan& plan, const TSweepSink& sink, const TSweepOptions& options = {});
 
-// The number of workers RunSweep uses for `threads`.
+// The same for `count` cases given one by one: caseAt(i) is case i, called
+// from any worker thread.
+using TSweepCaseAt = std::function<TSweepInputs(std::uint64_t)>;
+std::uint64_t RunSweep(std::uint64_t count, const TSweepCaseAt& caseAt, const TSweepSink& sink,
+                       const TSweepOptions& options = {});
+
+// `threads`, or one per hardware thread for 0.
 unsigned SweepThreads(unsigned threads);
+
+// Each worker costs a grid: RunSweep starts one per this many cases at most.
+inline constexpr std::uint64_t SweepCasesPerWorker = 64;
+
+// The number of workers RunSweep starts for `threads` and `cases`:
+// min(SweepThreads(threads), ceil(cases / SweepCasesPerWorker)), at least 1.
+unsigned SweepWorkers(unsigned threads, std::uint64_t cases);
 
 }  // namespace rollcoater

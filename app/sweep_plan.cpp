@@ -1,7 +1,10 @@
 #include "app/sweep_plan.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -28,6 +31,39 @@ void CheckSize(long double n) {
   if (!(n <= L(MaxSweepCases))) throw TSweepUsageError("more than 100000000 values");
 }
 
+// The gap between the larger magnitude of START and STOP and the next double
+// beyond it: no two distinct values of the range can lie closer.
+L Spacing(double start, double stop) {
+  const double m = std::max(std::fabs(start), std::fabs(stop));
+  const double up = std::nextafter(m, std::numeric_limits<double>::infinity());
+  return std::isfinite(up) ? L(up) - m : L(m) - std::nextafter(m, 0.0);
+}
+
+// "STEP is below" or "COUNT is too large: consecutive values lie closer than".
+TSweepUsageError NotDistinct(std::string_view why, L spacing) {
+  return TSweepUsageError(std::string(why) + " the spacing of doubles (" + FormatExponent(spacing, 3, 2, '.') +
+                          ") at the larger of START and STOP, so the values would not all differ");
+}
+
+// Values computed in extended precision lie within 3 2^-11 spacings of the
+// exact ones (the spacing is at least 2^-53 of their magnitude); two of them
+// round onto one double only when they lie at most a spacing and twice that
+// apart, and only then are they compared one by one.
+void CheckDistinct(const TSweepValues& v, L gap, L spacing) {
+  if (gap >= spacing * (1 + 1.0L / 64)) return;
+  for (std::uint64_t i = 1; i < v.size(); ++i)
+    if (v[i] == v[i - 1]) throw NotDistinct("two values round onto one double: their distance is near", spacing);
+}
+
+// The value of the lowest set bit of a double; infinity for 0.
+L LowestBit(double v) {
+  if (v == 0) return std::numeric_limits<L>::infinity();
+  int e = 0;
+  const double f = std::frexp(std::fabs(v), &e);  // |v| = f 2^e, 0.5 <= f < 1
+  const auto significand = static_cast<std::uint64_t>(std::ldexp(f, 53));
+  return std::ldexp(1.0L, e - 53 + std::countr_zero(significand));
+}
+
 std::vector<double> List(std::string_view valuesText) {
   std::vector<double> values;
   for (std::size_t start = 0;;) {
@@ -52,7 +88,10 @@ std::uint64_t Count(std::string_view text) {
 TSweepValues::TSweepValues(std::vector<double> list) : list_(std::move(list)), size_(list_.size()) {}
 
 TSweepValues TSweepValues::Stepped(double start, double stop, double step) {
+  if (start == stop) return std::vector<double>{start};  // one value, whatever STEP
   if (step == 0) throw TSweepUsageError("STEP must not be 0");
+  const L spacing = Spacing(start, stop);
+  if (std::fabs(L(step)) < spacing) throw NotDistinct("STEP is below", spacing);
   TSweepValues v;
   v.kind_ = TKind::Step;
   v.start_ = start;
@@ -69,25 +108,38 @@ TSweepValues TSweepValues::Stepped(double start, double stop, double step) {
   if (steps < 0) throw TSweepUsageError("START lies beyond STOP in the direction of STEP");
   CheckSize(steps);
   // The values grow monotonically with i: start from the quotient and settle
-  // the count by the test itself, so that it is exactly the loop's count.
+  // the count by the test itself, so that it is exactly the loop's count. With
+  // STEP at least the spacing of doubles the quotient's rounding is far below
+  // one step, so one step either way settles it.
   std::uint64_t n = static_cast<std::uint64_t>(steps) + 1;
-  while (n > 1 && passed(n - 1)) --n;
-  while (!passed(n)) ++n;
+  if (n > 1 && passed(n - 1)) --n;
+  else if (!passed(n)) ++n;
+  if (!passed(n) || (n > 1 && passed(n - 1))) throw TSweepUsageError("the number of values cannot be settled");
   CheckSize(L(n));
   v.size_ = n;
   CheckFinite(v[0]);
   CheckFinite(v[n - 1]);
+  // START and STEP multiples of one power of two q, every value within 2^53 q:
+  // each START + i STEP is a double, exactly, and so they differ.
+  const L magnitude = std::max(std::fabs(L(start)), std::fabs(L(stop))) + std::fabs(L(step));
+  if (magnitude > std::ldexp(std::min(LowestBit(start), LowestBit(step)), 53))
+    CheckDistinct(v, std::fabs(L(step)), spacing);
   return v;
 }
 
 TSweepValues TSweepValues::Counted(double start, double stop, std::uint64_t count) {
+  if (start == stop) return std::vector<double>{start};  // one value, whatever COUNT
   if (count < 2) throw TSweepUsageError("COUNT must be at least 2");
   CheckSize(L(count));
+  const L spacing = Spacing(start, stop);
+  const L gap = std::fabs(L(stop) - start) / L(count - 1);
+  if (gap < spacing) throw NotDistinct("COUNT is too large: consecutive values lie closer than", spacing);
   TSweepValues v;
   v.kind_ = TKind::Count;
   v.start_ = start;
   v.stop_ = stop;
   v.size_ = count;
+  CheckDistinct(v, gap, spacing);
   return v;
 }
 

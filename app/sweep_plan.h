@@ -50,8 +50,13 @@ public:
   TSweepValues(std::vector<double> list);   // NOLINT: a list is the common form
   // START + i STEP, evaluated in extended precision and stored as a double,
   // for i = 0, 1, ... while it has not passed STOP by more than |STEP| 1e-9.
+  // START = STOP is the one value START, whatever STEP. The values are distinct
+  // doubles: a STEP below the spacing of doubles at the larger magnitude of
+  // START and STOP is a TSweepUsageError.
   static TSweepValues Stepped(double start, double stop, double step);
-  // COUNT >= 2 values START + i (STOP - START) / (COUNT - 1), both ends exactly.
+  // COUNT >= 2 values START + i (STOP - START) / (COUNT - 1), both ends exactly;
+  // START = STOP is the one value START, whatever COUNT. A COUNT that would put
+  // two values onto one double is a TSweepUsageError.
   static TSweepValues Counted(double start, double stop, std::uint64_t count);
 
   std::uint64_t size() const { return size_; }
@@ -67,8 +72,8 @@ private:
 
 // The values of one VALUES text: "V", "V1,V2,...", "START:STOP:STEP" or
 // "START:STOP/COUNT". Numbers are read as the window reads them, always with
-// "." as the decimal mark. Throws TSweepUsageError for a bad VALUES text, no values
-// or more than MaxSweepCases values.
+// "." as the decimal mark. Throws TSweepUsageError for a bad VALUES text, no values,
+// a range whose values would not all differ or more than MaxSweepCases values.
 TSweepValues ParseSweepValues(std::string_view valuesText);
 
 class TSweepPlan {

@@ -78,7 +78,7 @@ TTargetResult SolveForTarget(const TTargetRequest& rq, TSolutionGrid& g) {
     return p;
   };
   const L target = rq.Target;
-  auto closeEnough = [&](const TTargetPoint& p) { return std::fabs(p.Value - target) <= L(TargetTolerance) * std::fabs(target); };
+  auto closeEnough = [&](const TTargetPoint& p) { return std::fabs(p.Value - target) <= L(rq.RTol) * std::fabs(target); };
   auto finish = [&](TTargetStatus s, const TTargetPoint& at) {
     r.Status = s;
     r.At = at;
@@ -117,6 +117,7 @@ TTargetResult SolveForTarget(const TTargetRequest& rq, TSolutionGrid& g) {
     }
     const L xm = (L(cc.Input) - b.Input) / 2;
     const L scale = std::max(std::fabs(L(b.Input)), std::fabs(L(cc.Input)));
+    if (2 * std::fabs(xm) <= L(rq.XTol)) return finish(TTargetStatus::Found, b);  // b: the end nearer the target
     if (2 * std::fabs(xm) <= L(BracketClosed) * scale || std::nextafter(b.Input, cc.Input) == cc.Input) {
       // No input between b and cc is left to try: the quantity jumps over the target here.
       r.Beyond = b.Input < cc.Input ? cc : b;

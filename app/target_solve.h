@@ -19,22 +19,25 @@ enum class TTargetQuantity { Hr, Qr, H1, X1, Pmax, F };
 // Inputs that can be varied to reach it.
 enum class TVariedInput { U2, X2, U1, H0 };
 
+// Relative closeness of a result to the target (the default of RTol), and the
+// bracket width (relative to the input) below which the bracket is taken to
+// have closed on a jump.
+inline constexpr double TargetTolerance = 1e-10;
+inline constexpr double BracketClosed = 1e-12;
+
 struct TTargetRequest {
   TCoaterCase Fixed;  // every input; the varied one is taken from the bracket
   TTargetQuantity Quantity = TTargetQuantity::Hr;
   double Target = 0;
   TVariedInput Vary = TVariedInput::U2;
   double Lo = 0, Hi = 0;  // the bracket, in either order
+  double RTol = TargetTolerance;  // found: |quantity - target| <= RTol |target|
+  double XTol = 0;                // found besides: the bracket narrowed to XTol (input units) round a sign change
   TInputRules Rules = TInputRules::Window;  // every run of the solve obeys them
 };
 
-// Relative closeness of a result to the target, and the bracket width (relative
-// to the input) below which the bracket is taken to have closed on a jump.
-inline constexpr double TargetTolerance = 1e-10;
-inline constexpr double BracketClosed = 1e-12;
-
 enum class TTargetStatus {
-  Found,         // a complete run within TargetTolerance of the target
+  Found,         // a complete run within RTol of the target, or XTol of the sign change
   NoSignChange,  // both ends of the bracket lie on the same side of the target
   RunFailed,     // a run at an end or inside the bracket did not complete
   Jump,          // the bracket closed on a jump of the quantity over the target

@@ -1,5 +1,7 @@
 #include "cli/cli_main.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <ostream>
@@ -47,59 +49,80 @@ std::string Usage() {
          "Example: rollcoater-cli " + InputWords(&TInputInfo::InitialText) + "result.txt\n" + std::string(UsageEnd);
 }
 
+// A stream flushed after every text, so that a failed write is seen at once
+// together with the errno that says why.
+class TOutput {
+public:
+  explicit TOutput(std::ostream& out) : out_(out) {}
+  bool Put(std::string_view text) {
+    if (!out_) return false;
+    errno = 0;
+    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out_.flush() && err_ == 0) err_ = errno;
+    return static_cast<bool>(out_);
+  }
+  bool Ok() { return Put({}); }
+  // ": No space left on device", or nothing when the cause is not known.
+  std::string Cause() const { return err_ != 0 ? std::string(": ") + std::strerror(err_) : std::string(); }
+
+private:
+  std::ostream& out_;
+  int err_ = 0;
+};
+
 // Messages go to stderr one per line; the finish dialog's text to `finish`
 // (stdout, or stderr when the results themselves go to stdout).
 class TConsoleServices final : public TRunServices {
 public:
-  TConsoleServices(std::ostream& finish, std::ostream& err) : out_(finish), err_(err) {}
+  TConsoleServices(TOutput& finish, std::ostream& err) : out_(finish), err_(err) {}
   void ShowMessageBox(std::string_view text) override {
     err_ << text << '\n';
     messageShown_ = true;
   }
-  void ShowFinishDialog() override { out_ << "Calculation is successfully finished !\n"; }
+  void ShowFinishDialog() override { out_.Put("Calculation is successfully finished !\n"); }
   void RefreshFileList() override {}
   bool MessageShown() const { return messageShown_; }
 
 private:
-  std::ostream& out_;
+  TOutput& out_;
   std::ostream& err_;
   bool messageShown_ = false;
 };
 
-// The results file's bytes on a stream, stage by stage; a failed write ends the run.
+// The results file's bytes on standard output, stage by stage; a failed write ends the run.
 class TStreamSink final : public TResultsSink {
 public:
-  explicit TStreamSink(std::ostream& out) : out_(out) {}
+  explicit TStreamSink(TOutput& out) : out_(out) {}
   bool WriteInputSection(const TCoaterCase& c, char mark) override { return Put(InputSectionText(c, mark)); }
   bool AppendHeader(const TCoaterCase&) override { return Put(ResultsHeaderText()); }
   bool AppendResults(const TCoaterCase&, const TSolutionGrid& g, char mark) override { return Put(ResultsText(g, mark)); }
 
 private:
   bool Put(const std::string& text) {
-    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!out_.flush()) throw TWriteError("Writing the results to standard output failed");
+    if (!out_.Put(text)) throw TWriteError("Writing the results to standard output failed" + out_.Cause());
     return true;
   }
-  std::ostream& out_;
+  TOutput& out_;
 };
 
 // A stream that could not be written makes the run a failure, whatever it reported.
-int Checked(int status, std::ostream& out, std::ostream& err) {
-  const bool outOk = static_cast<bool>(out.flush());
-  if (!outOk && status != 3) err << "error: writing to standard output failed\n";  // else said already
+int Checked(int status, TOutput& out, std::ostream& err) {
+  const bool outOk = out.Ok();
+  if (!outOk && status != 3) err << "error: writing to standard output failed" << out.Cause() << '\n';  // else said already
   const bool errOk = static_cast<bool>(err.flush());
   return outOk && errOk ? status : 3;
 }
 
 }  // namespace
 
-int CliMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int CliMain(int argc, const char* const* argv, std::ostream& stdOut, std::ostream& err) {
+  TOutput out(stdOut), errOut(err);
   if (argc == 2 && std::string_view(argv[1]) == "--help") {
-    out << Usage();
+    out.Put(Usage());
     return Checked(0, out, err);
   }
   if (argc == 2 && std::string_view(argv[1]) == "--version") {
-    out << "rollcoater-cli " << Version << '\n';
+    out.Put("rollcoater-cli " + std::string(Version) + "\n");
     return Checked(0, out, err);
   }
   // The positional texts, and --flow-index N anywhere among them (N is taken
@@ -126,7 +149,7 @@ int CliMain(int argc, const char* const* argv, std::ostream& out, std::ostream& 
   for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = positional[i];
   const char* const fileName = positional[RequiredInputCount];
   const bool toStdout = std::string_view(fileName) == "-";
-  TConsoleServices services(toStdout ? err : out, err);
+  TConsoleServices services(toStdout ? errOut : out, err);
   try {
     if (toStdout) {
       TStreamSink sink(out);

@@ -35,7 +35,7 @@ constexpr std::string_view UsageFlowIndex =
 constexpr std::string_view UsageOptions =
     "  VALUES    V  or  V1,V2,...  or  START:STOP:STEP  or  START:STOP/COUNT\n"
     "            (numbers always with \".\" as the decimal mark)\n"
-    "  -o FILE   write the CSV to FILE instead of standard output\n"
+    "  -o FILE   write the CSV to FILE; without -o or with \"-\", to standard output\n"
     "  -j N      worker threads (default: one per hardware thread)\n"
     "  --quiet   no progress line on the terminal\n"
     "  --version the program's version\n"
@@ -198,6 +198,12 @@ void ReadVary(std::string_view text, TSweepTarget& t) {
   t.Hi = TargetNumber("--vary", text.substr(colon + 1));
 }
 
+// "-o", "--vary": never the value of another option. "-" and "-3" are values.
+bool IsOption(std::string_view text) {
+  return text.size() > 1 && text[0] == '-' && (text[1] == '-' || (text[1] >= 'a' && text[1] <= 'z') ||
+                                               (text[1] >= 'A' && text[1] <= 'Z'));
+}
+
 void WriteError(std::string_view text) {
   try {
     WriteAll(StandardError, text, "standard error");
@@ -218,6 +224,8 @@ TSweepArguments ParseSweepArguments(const std::vector<std::string>& args) {
     auto value = [&](std::string_view option) -> std::string {
       if (arg.size() > option.size()) return std::string(arg.substr(option.size()));  // -jN, -oFILE
       if (i + 1 >= args.size()) throw TSweepUsageError(std::string(option) + " needs a value");
+      if (IsOption(args[i + 1]))
+        throw TSweepUsageError(std::string(option) + " needs a value, not the option '" + args[i + 1] + "'");
       return args[++i];
     };
     if (arg == "--help") {
@@ -229,6 +237,7 @@ TSweepArguments ParseSweepArguments(const std::vector<std::string>& args) {
       outputGiven = true;
       a.Output = value("-o");
       if (a.Output.empty()) throw TSweepUsageError("-o needs a file name");
+      if (a.Output == "-") a.Output.clear();  // standard output, as rollcoater-cli takes "-"
     } else if (arg.starts_with("-j")) {
       if (threadsGiven) throw TSweepUsageError("-j given twice");
       threadsGiven = true;
@@ -236,8 +245,7 @@ TSweepArguments ParseSweepArguments(const std::vector<std::string>& args) {
     } else if (arg == "--target" || arg == "--vary") {
       std::optional<std::string>& slot = arg == "--target" ? target : vary;
       if (slot) throw TSweepUsageError(std::string(arg) + " given twice");
-      if (i + 1 >= args.size()) throw TSweepUsageError(std::string(arg) + " needs a value");
-      slot = args[++i];
+      slot = value(arg);
     } else if (arg.find('=') != std::string_view::npos) {
       a.Plan.SetFromArgument(arg);
       names.push_back(arg.substr(0, arg.find('=')));

@@ -1,5 +1,7 @@
-# The Debian package: `cmake --build build --target package` (make package)
-# writes build/rollcoater_<version>_<arch>.deb from the install rules.
+# The Debian packages: `cmake --build build --target package` (make package)
+# writes build/rollcoater_<version>_<arch>.deb (the programs) and, with the
+# Python module, build/python3-rollcoater_<version>_<arch>.deb from the install
+# rules of the components `programs` and `python`.
 include(GNUInstallDirs)
 
 set(ROLLCOATER_MAINTAINER "Rollcoater developers <rollcoater@example.org>" CACHE STRING
@@ -10,6 +12,10 @@ set(ROLLCOATER_MAINTAINER "Rollcoater developers <rollcoater@example.org>" CACHE
 find_program(GZIP_PROGRAM gzip)
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/rollcoater)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${doc_dir})
+if(ROLLCOATER_PYTHON)
+  set(python_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/python3-rollcoater)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${python_doc_dir} COMPONENT python)
+endif()
 set(changelog_gz ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
 add_custom_command(OUTPUT ${changelog_gz}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging
@@ -18,6 +24,9 @@ add_custom_command(OUTPUT ${changelog_gz}
   COMMENT "Compressing the changelog")
 add_custom_target(rollcoater_changelog ALL DEPENDS ${changelog_gz})
 install(FILES ${changelog_gz} DESTINATION ${doc_dir})
+if(ROLLCOATER_PYTHON)
+  install(FILES ${changelog_gz} DESTINATION ${python_doc_dir} COMPONENT python)
+endif()
 
 # The project has no public home yet: the homepage and the screenshots' addresses
 # come from this setting.
@@ -68,28 +77,41 @@ set(CPACK_PACKAGE_CONTACT "${ROLLCOATER_MAINTAINER}")
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calculator for the liquid flow in a reverse roll coater")
-# The body of the description; CPack puts the summary above it.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"Solves the lubrication (Reynolds) equation through the gap of a reverse roll
+# Each package's description: its summary line, then the body.
+set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION
+"calculator for the liquid flow in a reverse roll coater
+Solves the lubrication (Reynolds) equation through the gap of a reverse roll
 coater: from the roll radii and speeds, the minimum gap, the inlet stagnation
 point and the viscosity it finds the film-split point by a shooting search and
 computes pressure, pressure gradient, velocity profiles and the film carried
 over by the applicator roll, and writes them to a plain-text results file.
 
 The package holds the desktop calculator, a command-line tool for the same
-run, a parameter sweep to CSV, a results viewer with plots and a Python
-module.")
+run, a parameter sweep to CSV and a results viewer with plots; the Python
+module is in python3-rollcoater.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-ipafont-gothic)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL programs)
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME rollcoater)
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_RECOMMENDS fonts-ipafont-gothic)
 if(ROLLCOATER_PYTHON)
-  # The module is built for this interpreter's version and hands out NumPy arrays.
+  list(APPEND CPACK_COMPONENTS_ALL python)
+  set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SUGGESTS python3-rollcoater)
+  # The module alone, no Qt: built for this interpreter's version, it hands out NumPy arrays.
   math(EXPR python_next_minor "${Python3_VERSION_MINOR} + 1")
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-rollcoater)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
       "python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}), python3 (<< ${Python3_VERSION_MAJOR}.${python_next_minor}), python3-numpy")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_RECOMMENDS python3-pandas)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS python3-distributed)
+  set(CPACK_DEBIAN_PYTHON_DESCRIPTION "Python module for the liquid flow in a reverse roll coater
+The Python 3 module rollcoater runs the calculation of the rollcoater
+programs: one case into NumPy arrays, sweeps and lists of cases on threads,
+the input that gives a wanted result, and the results file byte for byte.")
 endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -3,14 +3,15 @@
 
 Run from the top of the source tree after a build:
 
-    PYTHONPATH=build/python /usr/bin/python3 python/benchmark.py
+    PYTHONPATH=build/python /usr/bin/python3 -P python/benchmark.py
 
 The C++ figure is the Calculation benchmark of build/bin/rollcoater-bench
 (film-split search and flow field into a reused grid). Both sides are measured
 as CPU time of the calculating thread, in rounds that alternate between them;
 the smallest figure of the rounds counts, which keeps the noise of other work on
-the machine out. With the sweep in the module, it also times one sweep on one
-and on two threads (wall-clock time).
+the machine out. It also times one sweep on one and on two threads, and
+solve_many() on 10^4 default-like cases on one and two threads against sweep()
+of the same cases (wall-clock time).
 """
 
 import argparse
@@ -65,6 +66,28 @@ def sweep_times(cases, rounds):
     return result
 
 
+def batch_times(side, rounds):
+    """Wall-clock seconds of solve_many() on side**2 default-like cases (a grid of
+    U2 and X2 given as a list) on 1 and 2 threads, and of sweep() on the same
+    grid on 2 threads; smallest of the rounds."""
+    import numpy as np
+    u2_values = np.linspace(-1.0, -45.0, side)
+    x2_values = np.linspace(-2.0, -4.5, side)
+    u2, x2 = (a.ravel() for a in np.meshgrid(u2_values, x2_values, indexing="ij"))
+    runs = {
+        "solve_many, 1 thread": lambda: rollcoater.solve_many(U2=u2, X2=x2, threads=1),
+        "solve_many, 2 threads": lambda: rollcoater.solve_many(U2=u2, X2=x2, threads=2),
+        "sweep, 2 threads": lambda: rollcoater.sweep(U2=u2_values, X2=x2_values, threads=2),
+    }
+    result = {name: float("inf") for name in runs}
+    for _ in range(rounds):
+        for name, run in runs.items():
+            start = time.perf_counter()
+            run()
+            result[name] = min(result[name], time.perf_counter() - start)
+    return result
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -72,7 +95,12 @@ def main():
                         help="the C++ benchmark program (default: build/bin/rollcoater-bench)")
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--min-time", type=float, default=0.5, help="seconds per measurement")
+    parser.add_argument("--batch-only", action="store_true", help="only solve_many() against sweep()")
     args = parser.parse_args()
+
+    if args.batch_only:
+        report_batch(args.rounds)
+        return
 
     best_cxx = {name: float("inf") for name in CASES}
     best_py = dict(best_cxx)
@@ -91,6 +119,15 @@ def main():
         t = sweep_times(400, args.rounds)
         print(f"sweep of 400 cases: 1 thread {t[1]:.3f} s, 2 threads {t[2]:.3f} s, "
               f"speed-up {t[1] / t[2]:.2f}")
+    report_batch(args.rounds)
+
+
+def report_batch(rounds):
+    t = batch_times(100, rounds)
+    for name, seconds in t.items():
+        print(f"{name} on 10^4 cases: {seconds:.3f} s")
+    print(f"solve_many: 2 threads {t['solve_many, 1 thread'] / t['solve_many, 2 threads']:.2f}x one thread, "
+          f"{t['solve_many, 2 threads'] / t['sweep, 2 threads']:.3f} of sweep's time")
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -16,9 +17,6 @@
 namespace rollcoater {
 namespace {
 
-// The largest table the grid allows is about 700 kB of text; anything much
-// larger is not a results file and is not read into memory whole.
-constexpr std::size_t MaxFileBytes = 16u << 20;
 constexpr std::size_t MaxQuotedBytes = 48;
 
 constexpr std::string_view TableNames[15] = {"X",  "P",  "dP/dx", "H",  "U0", "U1", "U2", "U3",
@@ -53,6 +51,11 @@ public:
 
   TResultsData Parse() {
     TResultsData r;
+    // Every results file, even one just begun, starts with a line break; an
+    // empty file is one just created.
+    if (!rest_.empty() && rest_.find('\n') == std::string_view::npos)
+      throw TResultsReadError("", 1, "a results file (lines that end with a line break)",
+                              Quoted(rest_) + " with no line break at all");
     ExpectLine("", "an empty first line");
     ExpectLine(InputDataTitle, Quoted(InputDataTitle));
     for (std::size_t i = 0; i < InputLines.size(); ++i)
@@ -220,17 +223,33 @@ TResultsReadError::TResultsReadError(std::string path, int line, std::string exp
 
 TResultsData ParseResults(std::string_view bytes) { return TParser(bytes).Parse(); }
 
-TResultsData ReadResultsFile(const std::string& path) {
-  const TFileDescriptor file = TFileDescriptor::Open(path, O_RDONLY);
-  if (!file.IsOpen()) throw TResultsReadError(path, 0, "a readable results file", std::strerror(errno));
+TResultsReadError::TResultsReadError(std::string path, int err)
+    : TResultsReadError(std::move(path), 0, "a readable results file", std::strerror(err)) {
+  errno_ = err;
+}
+
+std::string ReadResultsBytes(const std::string& path) {
+  // O_NONBLOCK: a FIFO without a writer would block open() before the check below.
+  const TFileDescriptor file = TFileDescriptor::Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  if (!file.IsOpen()) throw TResultsReadError(path, errno);
   struct stat st {};
-  if (::fstat(file.Get(), &st) != 0) throw TResultsReadError(path, 0, "a readable results file", std::strerror(errno));
+  if (::fstat(file.Get(), &st) != 0) throw TResultsReadError(path, errno);
+  if (S_ISDIR(st.st_mode)) throw TResultsReadError(path, EISDIR);
   if (!S_ISREG(st.st_mode)) throw TResultsReadError(path, 0, "a results file", "something that is not a regular file");
+  const auto tooLarge = [&] { return TResultsReadError(path, 0, "a results file (at most 16 MiB)", "a larger file"); };
+  if (static_cast<std::uintmax_t>(st.st_size) > MaxResultsFileBytes) throw tooLarge();
+  const int flags = ::fcntl(file.Get(), F_GETFL);
+  if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) throw TResultsReadError(path, errno);
   std::string bytes;
-  if (const int err = file.ReadAll(bytes, MaxFileBytes); err == EFBIG)
-    throw TResultsReadError(path, 0, "a results file (at most 16 MiB)", "a larger file");
-  else if (err != 0)
-    throw TResultsReadError(path, 0, "a readable results file", std::strerror(err));
+  bytes.reserve(static_cast<std::size_t>(st.st_size));
+  // The file may grow while it is read: the limit holds for what is read.
+  if (const int err = file.ReadAll(bytes, MaxResultsFileBytes); err == EFBIG) throw tooLarge();
+  else if (err != 0) throw TResultsReadError(path, err);
+  return bytes;
+}
+
+TResultsData ReadResultsFile(const std::string& path) {
+  const std::string bytes = ReadResultsBytes(path);
   try {
     TResultsData r = ParseResults(bytes);
     r.Inputs.FileName = path;

@@ -41,10 +41,15 @@ struct TResultsData {
 };
 
 // A text that is not a complete results file, or a file that cannot be read.
-// Line() is 1-based, 0 when the file as a whole failed (cannot be opened, too large).
+// Line() is 1-based, 0 when the file as a whole failed (cannot be opened, too
+// large, not a regular file).
 class TResultsReadError : public TRunError {
 public:
   TResultsReadError(std::string path, int line, std::string expected, std::string found);
+  // The file cannot be opened or read: `err` is the errno that says why.
+  TResultsReadError(std::string path, int err);
+  // The errno of a file that cannot be opened or read, else 0.
+  int Errno() const { return errno_; }
   const std::string& Path() const { return path_; }
   int Line() const { return line_; }
   const std::string& Expected() const { return expected_; }
@@ -66,11 +71,22 @@ private:
   std::string found_;
   bool endsEarly_ = false;
   bool inputOnly_ = false;
+  int errno_ = 0;
 };
 
 // The bytes of a results file. Throws TResultsReadError naming the first line
 // that is not what the writer puts there (path "" in the error).
 TResultsData ParseResults(std::string_view bytes);
+
+// The limits of every reading of a results file: a regular file (a FIFO or a
+// device is refused at once, without waiting or reading) of at most this many
+// bytes. The largest table the grid allows is about 700 kB of text.
+inline constexpr std::size_t MaxResultsFileBytes = 16u << 20;
+
+// The bytes of the file at `path` within those limits. Throws TResultsReadError:
+// with Errno() when it cannot be opened or read (EISDIR for a folder), line 0
+// when it is no regular file or too large.
+std::string ReadResultsBytes(const std::string& path);
 
 // Reads and parses the file at `path`. Throws TResultsReadError.
 TResultsData ReadResultsFile(const std::string& path);

@@ -125,6 +125,9 @@ TEST_F(Cli, ConventionsOfStreamsAndStatus) {
       EXPECT_EQ(o.err, "") << line;
     }
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), r.errStart.empty() ? 0 : 1) << line << ": " << o.err;
+    if (r.stdoutPath) {  // the failed write names its cause, as for a results file
+      EXPECT_TRUE(o.err.ends_with("standard output failed: No space left on device\n")) << line << ": " << o.err;
+    }
   }
   EXPECT_FALSE(fs::exists(dir / "-"));
 }

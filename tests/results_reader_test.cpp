@@ -1,8 +1,10 @@
 // Reading results files back: the golden default file, other marks and line
 // ends, wide values, and a table of files that are not (or not yet) complete.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -179,6 +181,10 @@ std::vector<TBrokenFile> BrokenFiles() {
       {"empty file", "", 1, "an empty first line", "the end of the file"},
       {"binary bytes", binary, 1, "an empty first line", "\\x"},
       {"another text file", "hello\nworld\n", 1, "an empty first line", "\"hello\""},
+      // Not a file being written: that one starts with a line break.
+      {"no line break at all", "hello", 1, "a results file", "\"hello\" with no line break at all"},
+      {"a lone CR", "\r", 1, "a results file", "no line break at all"},
+      {"one long line", std::string(100000, '7'), 1, "a results file", "...\" with no line break at all"},
       {"cut inside the input section", cutAt(5, 20), 5, "the line of U1", "cut short without a line break"},
       {"cut after R2", cutAt(5, 0), 5, "the line of U1", "the end of the file"},
       {"input section only (a failed or unfinished run)", cutAt(11, 0), 11, "[SIMULATION RESULTS]",
@@ -223,6 +229,44 @@ TEST(ResultsReader, BrokenFilesNameTheLineAndWhatWasExpected) {
           << e.what();
     }
   }
+}
+
+// Every reading keeps the same limits, and refuses at once what it cannot
+// read: nothing waits for a FIFO's writer or reads a device without end.
+TEST(ResultsReader, OnlyRegularFilesOfAtMost16MiB) {
+  const fs::path dir = fs::temp_directory_path() / ("rollcoater-limits-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string fifo = (dir / "fifo").string(), big = (dir / "big.txt").string(), full = (dir / "full.txt").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string largest = Golden();
+  largest.resize(MaxResultsFileBytes, ' ');
+  std::ofstream(full, std::ios::binary) << largest;
+  std::ofstream(big, std::ios::binary) << largest << ' ';
+  struct TCase {
+    std::string path;
+    int err;            // the errno, or 0
+    const char* found;  // part of what it says was found
+  } cases[] = {
+      {(dir / "missing.txt").string(), ENOENT, "No such file"},
+      {dir.string(), EISDIR, "Is a directory"},
+      {fifo, 0, "not a regular file"},
+      {"/dev/zero", 0, "not a regular file"},
+      {"/dev/null", 0, "not a regular file"},
+      {big, 0, "a larger file"},
+  };
+  for (const TCase& t : cases) {
+    try {
+      ReadResultsBytes(t.path);
+      ADD_FAILURE() << t.path << " read";
+    } catch (const TResultsReadError& e) {
+      EXPECT_EQ(e.Errno(), t.err) << e.what();
+      EXPECT_EQ(e.Line(), 0) << e.what();
+      EXPECT_NE(e.Found().find(t.found), std::string::npos) << e.what();
+      EXPECT_FALSE(e.EndsEarly()) << e.what();
+    }
+  }
+  EXPECT_EQ(ReadResultsBytes(full).size(), MaxResultsFileBytes);  // exactly the limit is read
+  fs::remove_all(dir);
 }
 
 TEST(ResultsReader, ErrorsOfAFileNameItsPath) {

@@ -110,6 +110,11 @@ TEST_F(SweepTool, HelpAndUsageErrors) {
       {{"-j", "many"}, "-j 'many'"},
       {{"-j"}, "-j needs a value"},
       {{"-o"}, "-o needs a value"},
+      // An option never takes another option as its value.
+      {{"--target", "--vary", "U2=-35:-1"}, "--target needs a value, not the option '--vary'"},
+      {{"--target", "Hr=0.1", "--vary", "-j", "2"}, "--vary needs a value, not the option '-j'"},
+      {{"-o", "--quiet", "X2=-1"}, "-o needs a value, not the option '--quiet'"},
+      {{"-j", "-o", "w.csv"}, "-j needs a value, not the option '-o'"},
       {{"--frobnicate"}, "'--frobnicate': neither NAME=VALUES nor an option"},
       {{"4.0"}, "'4.0': neither NAME=VALUES nor an option"},
   };
@@ -139,6 +144,13 @@ TEST_F(SweepTool, WritesTheCsvToAFileOrStdout) {
   const Outcome toStdout = Run({"U2=-5,-10"});
   EXPECT_EQ(toStdout.status, 0);
   EXPECT_EQ(toStdout.out, csv);
+
+  for (const auto& args : {std::vector<std::string>{"U2=-5,-10", "-o", "-"}, std::vector<std::string>{"-o-", "U2=-5,-10"}}) {
+    const Outcome dash = Run(args);  // "-" is standard output, as in rollcoater-cli
+    EXPECT_EQ(dash.status, 0) << args[0];
+    EXPECT_EQ(dash.out, csv) << args[0];
+    EXPECT_FALSE(fs::exists(dir / "-")) << args[0];
+  }
 }
 
 // A sweep that names n has its column after Mu, varying fastest; its rows are

@@ -50,9 +50,66 @@ TEST(ParseSweepValues, ValuesInOrder) {
       {"0:1/5", {0, 0.25, 0.5, 0.75, 1}},
       {"-2:-8/4", {-2, -4, -6, -8}},
       {"1:0/2", {1, 0}},
-      {"3:3/3", {3, 3, 3}},
+      // START = STOP is one value, whatever STEP or COUNT, even one far below the spacing of doubles.
+      {"3:3/3", {3}},
+      {"3:3/0", {3}},
+      {"2:2:0", {2}},
+      {"0.05:0.05:1e-40", {0.05}},
+      {"-4:-4:-1e-25", {-4}},
+      {"1e20:1e20:1", {1e20}},
+      // A STEP of exactly the spacing of doubles at STOP: every double in between.
+      {"1:1.0000000000000007:2.220446049250313e-16", {1, 1.0000000000000002, 1.0000000000000004, 1.0000000000000007}},
+      {"1e20:1.0000000000000004e20/3", {1e20, 1.0000000000000002e20, 1.0000000000000004e20}},
   };
   for (const Row& r : rows) EXPECT_EQ(Values(ParseSweepValues(r.valuesText)), r.values) << r.valuesText;
+}
+
+// Every value of a range is a distinct double, known before any case runs:
+// near the spacing of doubles the range is either refused or strictly monotone.
+TEST(ParseSweepValues, RangeValuesAreDistinctDoubles) {
+  const char* const refused[][2] = {
+      {"0.05:0.06:1e-30", "STEP is below the spacing of doubles (6.94E-18)"},
+      {"1e20:2e20:1", "STEP is below the spacing of doubles (3.28E+04)"},
+      {"-4:-5:-1e-25", "STEP is below"},
+      {"0:1e-300:1e-320", "STEP is below"},
+      {"1:1.0000000000000002/3", "COUNT is too large"},
+      {"1e20:1.0000000000000004e20/4", "COUNT is too large"},
+      {"0.1:0.10000000000000002/3", "COUNT is too large"},
+      // STEP is the spacing at STOP, but START lies half a spacing off its grid:
+      // 2^53+3 and 2^53+5 are both ties that round to 2^53+4.
+      {"9007199254740991:9007199254740996:2", nullptr},
+      {"9007199254740991:9007199254741000:2", "two values round onto one double"},
+  };
+  for (const auto& [text, why] : refused) {
+    try {
+      const std::vector<double> v = Values(ParseSweepValues(text));
+      EXPECT_EQ(why, nullptr) << text << ": accepted";
+      EXPECT_TRUE(std::adjacent_find(v.begin(), v.end()) == v.end()) << text;
+    } catch (const TSweepUsageError& e) {
+      ASSERT_NE(why, nullptr) << text << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(why), std::string::npos) << text << ": " << e.what();
+    }
+  }
+  // Ranges a few doubles wide across the edge of a binade, up and down: refused
+  // or strictly monotone.
+  for (const double m : {1.0, 0x1p52, 0x1p53, 3.0e-310, 0x1p1023}) {
+    for (const double sign : {1.0, -1.0}) {
+      const double lo = sign * std::nextafter(m, 0.0);
+      const double hi = sign * std::nextafter(std::nextafter(m, 4 * m), 4 * m);
+      const double spacing = std::fabs(std::nextafter(hi, 2 * hi) - hi);
+      for (const double gap : {spacing, std::nextafter(spacing, 1.0), 1.5 * spacing, 2 * spacing}) {
+        for (int form = 0; form < 2; ++form) {
+          try {
+            const std::vector<double> v = Values(form == 0 ? TSweepValues::Stepped(lo, hi, sign * gap)
+                                                           : TSweepValues::Counted(lo, hi, 3));
+            for (std::size_t i = 1; i < v.size(); ++i)
+              EXPECT_LT(v[i - 1] * sign, v[i] * sign) << m << " " << sign << " " << gap << " " << form;
+          } catch (const TSweepUsageError&) {
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(ParseSweepValues, StepsAreMultipliedNotAdded) {
@@ -218,6 +275,25 @@ TEST(RunSweepCase, EachOutcomeWithItsMessage) {
   }
 }
 
+TEST(RunSweepCase, PhysicalRulesRefuseWhatTheWindowsRulesWouldCalculate) {
+  TSweepWorkspace w;
+  TSweepInputs in = SweepDefaults;
+  in[4] = -0.25;  // H0
+  EXPECT_EQ(RunSweepCase(in, w).Status, TSweepStatus::SplitNotFound);
+  const TSweepRow row = RunSweepCase(in, w, TInputRules::Physical);
+  EXPECT_EQ(row.Status, TSweepStatus::Input);
+  EXPECT_EQ(row.Message, "H0 must be positive");
+  EXPECT_EQ(row.Trials, 0);  // refused before any calculation
+
+  // The sweep passes its rules on to every case.
+  TSweepOptions options;
+  options.Rules = TInputRules::Physical;
+  std::vector<TSweepStatus> status;
+  RunSweep(2, [&](std::uint64_t i) { return i == 0 ? SweepDefaults : in; },
+           [&](const TSweepRow& r) { status.push_back(r.Status); }, options);
+  EXPECT_EQ(status, (std::vector<TSweepStatus>{TSweepStatus::Ok, TSweepStatus::Input}));
+}
+
 TEST(RunSweepCase, AReusedWorkspaceGivesWhatAFreshOneGives) {
   // A worker runs many cases on one grid; what an earlier case left in it must
   // not show in a later row.
@@ -311,6 +387,24 @@ TEST(RunSweep, RowsComeInCaseOrderWhateverTheThreads) {
     EXPECT_NE(sequential.find(status), std::string::npos) << status;
 }
 
+TEST(RunSweep, CasesGivenOneByOneComeInTheirOrder) {
+  // The mixed plan's cases backwards, as a list: each row is its case's row.
+  const TSweepPlan plan = MixedPlan();
+  const std::uint64_t n = plan.CaseCount();
+  std::string expected;
+  TSweepWorkspace w;
+  for (std::uint64_t i = n; i-- > 0;) AppendCsvRow(expected, RunSweepCase(plan.Case(i), w));
+  for (unsigned threads : {1u, 3u}) {
+    std::string text;
+    TSweepOptions options;
+    options.Threads = threads;
+    const auto caseAt = [&](std::uint64_t i) { return plan.Case(n - 1 - i); };
+    EXPECT_EQ(RunSweep(n, caseAt, [&](const TSweepRow& row) { AppendCsvRow(text, row); }, options), n);
+    EXPECT_EQ(text, expected) << threads;
+  }
+  EXPECT_EQ(RunSweep(0, [](std::uint64_t) { return SweepDefaults; }, [](const TSweepRow&) { FAIL(); }), 0u);
+}
+
 TEST(RunSweep, StopsAtTheFlagWithOnlyWholeRowsDelivered) {
   TSweepPlan plan;
   plan.SetFromArgument("X2=-1:-4/2000");
@@ -367,6 +461,27 @@ TEST(RunSweep, ProgressCountsTheDeliveredRows) {
   EXPECT_EQ(counts.back(), 300u);
 }
 
+// Each worker costs a grid of 1.2 MB: -j 1024 on a short sweep starts few
+// workers, and a worker's grid comes only with its first calculation.
+TEST(RunSweep, WorkersAndGridsOnlyWhereCasesNeedThem) {
+  struct Row {
+    unsigned threads;
+    std::uint64_t cases;
+    unsigned workers;
+  } rows[] = {{1, 1, 1},       {1024, 1, 1},   {1024, 64, 1},        {1024, 65, 2},
+              {1024, 2000, 32}, {4, 2000, 4},  {4096, MaxSweepCases, 4096}, {0, 1, 1}};
+  for (const Row& r : rows) EXPECT_EQ(SweepWorkers(r.threads, r.cases), r.workers) << r.threads << " " << r.cases;
+  EXPECT_EQ(SweepWorkers(0, MaxSweepCases), SweepThreads(0));
+
+  TSweepWorkspace w;
+  TSweepInputs bad = SweepDefaults;
+  bad[3] = 0;  // broken input rule: no calculation
+  EXPECT_EQ(RunSweepCase(bad, w).Status, TSweepStatus::Input);
+  EXPECT_FALSE(w.HasGrid());
+  EXPECT_TRUE(RunSweepCase(SweepDefaults, w).Complete());
+  EXPECT_TRUE(w.HasGrid());
+}
+
 TEST(SweepCsv, FieldsAndNumbers) {
   struct Text {
     const char* in;
@@ -420,6 +535,9 @@ TEST(SweepArguments, OptionsAndValues) {
   const TSweepArguments b = ParseSweepArguments({"-j8", "-oout.csv"});
   EXPECT_EQ(b.Threads, 8u);
   EXPECT_EQ(b.Output, "out.csv");
+  EXPECT_EQ(ParseSweepArguments({"-o", "-"}).Output, "");  // standard output
+  EXPECT_EQ(ParseSweepArguments({"-o", "./-j"}).Output, "./-j");
+  EXPECT_EQ(ParseSweepArguments({"-o-j"}).Output, "-j");  // joined, FILE is taken as it is
 }
 
 }  // namespace

@@ -113,6 +113,30 @@ TEST(TargetSolve, AnEndThatHitsTheTargetIsTheResultAndItsRunIsOnTheGrid) {
   EXPECT_EQ(r.Case.U2, -30.0);
 }
 
+TEST(TargetSolve, ToleranceOnTheQuantityOrOnTheInputEndsTheSearchSooner) {
+  auto g = NewGrid();
+  const double target = 0.12;
+  TTargetRequest rq = Request(DefaultCase(), TTargetQuantity::Hr, target, TVariedInput::U2, -20.0, -5.0);
+  const TTargetResult exact = SolveForTarget(rq, *g);
+  ASSERT_EQ(exact.Status, TTargetStatus::Found) << TargetMessage(exact);
+  EXPECT_LE(std::fabs(exact.At.Value - target), TargetTolerance * target);
+
+  rq.RTol = 1e-3;
+  const TTargetResult loose = SolveForTarget(rq, *g);
+  ASSERT_EQ(loose.Status, TTargetStatus::Found);
+  EXPECT_LE(std::fabs(loose.At.Value - target), 1e-3 * target);
+  EXPECT_LT(loose.Runs, exact.Runs);
+  EXPECT_EQ(g->Hr, loose.At.Value);  // the grid holds the run returned
+
+  rq.RTol = 0;
+  rq.XTol = 0.5;
+  const TTargetResult coarse = SolveForTarget(rq, *g);
+  ASSERT_EQ(coarse.Status, TTargetStatus::Found);
+  EXPECT_LE(std::fabs(coarse.At.Input - exact.At.Input), 0.5);
+  EXPECT_LT(coarse.Runs, exact.Runs);
+  EXPECT_EQ(g->Hr, coarse.At.Value);
+}
+
 struct TStep {
   const char* name;
   double target;

@@ -1,7 +1,10 @@
 """Shared fixtures: the command-line tool, the golden file, running the tool."""
 
 import os
+import signal
 import subprocess
+import sys
+import time
 from pathlib import Path
 
 import pytest
@@ -28,5 +31,33 @@ def cli():
         p = subprocess.run(args, cwd=folder, env=env, capture_output=True, text=True)
         out = folder / "result.txt"
         return p.returncode, p.stderr, out.read_bytes() if out.exists() else None
+
+    return run
+
+
+def package_path() -> str:
+    """PYTHONPATH for a child process that imports the package these tests imported."""
+    import rollcoater
+    return os.pathsep.join([os.path.dirname(os.path.dirname(rollcoater.__file__)), os.environ.get("PYTHONPATH", "")])
+
+
+@pytest.fixture
+def interrupted():
+    """Runs a script until it prints its first line, waits `delay` seconds, sends
+    Ctrl+C; returns the exit status (the scripts exit 5 on KeyboardInterrupt)."""
+    def run(script: str, first_line: str, delay: float = 0.0) -> int:
+        script = ("import signal, sys\nsignal.signal(signal.SIGINT, signal.default_int_handler)\ntry:\n"
+                  + "".join("    " + line + "\n" for line in script.splitlines())
+                  + "except KeyboardInterrupt:\n    sys.exit(5)\n")
+        env = dict(os.environ, PYTHONPATH=package_path())
+        p = subprocess.Popen([sys.executable, "-c", script], stdout=subprocess.PIPE, env=env, text=True)
+        try:
+            assert p.stdout.readline() == first_line + "\n"
+            time.sleep(delay)
+            p.send_signal(signal.SIGINT)
+            return p.wait(timeout=30)
+        finally:
+            p.kill()
+            p.wait()
 
     return run

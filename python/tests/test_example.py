@@ -5,16 +5,15 @@ import subprocess
 import sys
 from pathlib import Path
 
-import rollcoater
+from conftest import package_path
 
 EXAMPLES = Path(os.environ.get("ROLLCOATER_EXAMPLES", Path(__file__).resolve().parents[2] / "examples"))
 
 
 def test_speed_ratio_example_writes_a_png(tmp_path):
     out = tmp_path / "plot.png"
-    # The module this test imported, wherever it came from.
-    path = os.pathsep.join([os.path.dirname(rollcoater.__file__), os.environ.get("PYTHONPATH", "")])
-    env = dict(os.environ, MPLBACKEND="Agg", MPLCONFIGDIR=str(tmp_path / "mpl"), PYTHONPATH=path)
+    # The package this test imported, wherever it came from.
+    env = dict(os.environ, MPLBACKEND="Agg", MPLCONFIGDIR=str(tmp_path / "mpl"), PYTHONPATH=package_path())
     p = subprocess.run([sys.executable, str(EXAMPLES / "hr_vs_speed_ratio.py"), str(out)],
                        cwd=tmp_path, env=env, capture_output=True, text=True, timeout=300)
     assert p.returncode == 0, p.stderr

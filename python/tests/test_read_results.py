@@ -65,3 +65,31 @@ def test_files_it_refuses(tmp_path, golden_default):
         rollcoater.read_results(other)
     assert isinstance(info.value, rollcoater.ResultsFileError)
     assert not info.value.ends_early and info.value.line == 2
+
+
+def test_only_regular_files_of_at_most_16_mib(tmp_path, golden_default):
+    # A FIFO without a writer or a device is refused at once: never waited for, never read.
+    import os
+    import signal
+
+    fifo = tmp_path / "fifo"
+    os.mkfifo(fifo)
+    big = tmp_path / "big.txt"
+    big.write_bytes(golden_default.ljust((16 << 20) + 1, b" "))
+    signal.alarm(10)  # a reader that blocks fails the test instead of hanging it
+    try:
+        not_regular = "something that is not a regular file"
+        for path, found in ((fifo, not_regular), ("/dev/zero", not_regular),
+                            (big, "a larger file")):
+            with pytest.raises(rollcoater.ResultsFileError) as info:
+                rollcoater.read_results(path)
+            assert str(info.value) == f"{path}: expected " + (
+                "a results file (at most 16 MiB)" if path == big else "a results file") + ", found " + found
+            assert info.value.line == 0 and not info.value.ends_early
+    finally:
+        signal.alarm(0)
+    # Text with no line break at all is no results file, not one being written.
+    big.write_bytes(b"not a results file")
+    with pytest.raises(rollcoater.ResultsFileError) as info:
+        rollcoater.read_results(big)
+    assert info.value.line == 1 and not info.value.ends_early

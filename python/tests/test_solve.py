@@ -241,3 +241,24 @@ def test_solution_cannot_be_made_or_changed_directly():
     s = rollcoater.solve()
     with pytest.raises(AttributeError):
         s.X1 = 1.0
+
+
+@pytest.mark.parametrize("changes, message, inputs", [
+    (dict(U2=1.0), "Improper input value !", ("U2",)),
+    (dict(U1=5.0), "U1 should be larger than |U2| !", ("U1", "U2")),
+    (dict(X2=math.inf), "Input data is not proper, try again!", ("X2",)),
+    # The physical rules, checked before any calculation (rollcoater-cli would
+    # run these and end in a floating-point error or a failed search).
+    (dict(R1=-10.0), "R1 must be positive", ("R1",)),
+    (dict(R2=0.0), "R2 must be positive", ("R2",)),
+    (dict(H0=-0.25), "H0 must be positive", ("H0",)),
+    (dict(Mu=-0.05), "Mu must be positive", ("Mu",)),
+])
+def test_input_error_names_the_inputs_of_the_broken_rule(changes, message, inputs):
+    with pytest.raises(rollcoater.InputError) as e:
+        rollcoater.solve(**changes)
+    case = dict(DEFAULT, **changes)
+    assert (str(e.value), e.value.inputs, e.value.values) == (message, inputs, tuple(case[n] for n in inputs))
+    if message.endswith("must be positive"):  # solve_for's runs obey the same rules
+        with pytest.raises(rollcoater.CalculationError, match=re.escape(f"failed ({message})")):
+            rollcoater.solve_for("Hr", 0.12, "U2", (-20.0, -5.0), **changes)

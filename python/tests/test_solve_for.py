@@ -18,7 +18,7 @@ STEPPED = dict(R1=17.5, U2=-13.7)
 
 def stub_literal(name):
     """The names a Literal alias of the stubs allows."""
-    tree = ast.parse(Path(rollcoater.__file__).with_name("rollcoater.pyi").read_text())
+    tree = ast.parse(Path(rollcoater.__file__).with_name("__init__.pyi").read_text())
     alias = next(n for n in tree.body if isinstance(n, ast.Assign) and n.targets[0].id == name)
     return [ast.literal_eval(e) for e in alias.value.slice.elts]
 
@@ -85,7 +85,6 @@ def test_bracket_without_a_solution_says_what_its_ends_give():
     [
         ("X2", (-5.5, -3.0), "the run at X2 = -5.5 failed (Invalid floating-point operation"),
         ("U2", (-20.0, 5.0), "the run at U2 = 5 failed ("),
-        ("U2", (-math.inf, -5.0), "the run at U2 = -inf failed ("),
     ],
 )
 def test_bracket_end_that_fails_is_named(vary, bracket, failure):
@@ -94,6 +93,12 @@ def test_bracket_end_that_fails_is_named(vary, bracket, failure):
     message = str(e.value)
     assert message.startswith(f"No {vary} in [") and failure in message
     assert "Hr = 0.1" in message  # what the other end gave
+
+
+@pytest.mark.parametrize("bracket", [(math.nan, -5.0), (-20.0, math.nan), (-math.inf, -5.0), (-20.0, math.inf)])
+def test_bracket_end_not_finite_is_an_input_error(bracket):
+    with pytest.raises(rollcoater.InputError, match=r"argument bracket must have finite ends"):
+        rollcoater.solve_for("Hr", 0.125, "U2", bracket)
 
 
 @pytest.mark.parametrize(

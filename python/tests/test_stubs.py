@@ -1,16 +1,15 @@
 """The type stubs beside the module name what the module has, and no more."""
 
 import ast
+import inspect
 from pathlib import Path
 
 import rollcoater
 
-# Names the stubs define only for the annotations.
-STUB_ONLY = {"Number", "Values", "TargetQuantity", "VariedInput", "FloatArray", "IntArray", "TextArray", "SweepTable", "ResultsFile"}
 
 
 def stub_tree():
-    path = Path(rollcoater.__file__).with_name("rollcoater.pyi")
+    path = Path(rollcoater.__file__).with_name("__init__.pyi")
     return ast.parse(path.read_text())
 
 
@@ -28,7 +27,8 @@ def defined_names(body):
 
 def test_module_names():
     public = {n for n in dir(rollcoater) if not n.startswith("_")} | {"__version__"}
-    assert defined_names(stub_tree().body) - STUB_ONLY == public
+    assert defined_names(stub_tree().body) == public
+    assert set(rollcoater.__all__) | {"__version__"} == public
 
 
 def test_solution_members_and_function_parameters():
@@ -40,11 +40,15 @@ def test_solution_members_and_function_parameters():
     solve = functions["solve"].args
     assert [a.arg for a in solve.args] == ["R1", "R2", "U1", "U2", "H0", "X2", "Mu"]
     assert [ast.literal_eval(d) for d in solve.defaults] == [10.0, 5.0, 50.0, -10.0, 0.25, -4.0, 0.05]
-    assert [a.arg for a in functions["sweep"].args.kwonlyargs] == ["R1", "R2", "U1", "U2", "H0", "X2", "Mu"]
     solve_for = functions["solve_for"].args
     assert [a.arg for a in solve_for.args] == ["quantity", "target", "vary", "bracket"]
-    assert [a.arg for a in solve_for.kwonlyargs] == [a.arg for a in solve.args]
-    assert [ast.literal_eval(d) for d in solve_for.kw_defaults] == [ast.literal_eval(d) for d in solve.defaults]
+    assert [ast.literal_eval(d) for d in solve_for.kw_defaults] == \
+        [ast.literal_eval(d) for d in solve.defaults] + [1e-10, 0.0]
+    # Every function's parameters in the stub are those of its run-time signature.
+    for name, node in functions.items():
+        a = node.args
+        stub = [p.arg for p in a.posonlyargs + a.args] + [p.arg for p in a.kwonlyargs]
+        assert stub == list(inspect.signature(getattr(rollcoater, name)).parameters), name
 
 
 def test_dict_keys(tmp_path):

@@ -5,10 +5,7 @@ import io
 import itertools
 import math
 import os
-import signal
 import subprocess
-import sys
-import time
 from pathlib import Path
 
 import numpy as np
@@ -96,9 +93,13 @@ def test_column_types():
         assert t[k].dtype == np.float64, k
     for k in ("trials", "N"):
         assert t[k].dtype == np.int64, k
-    for k in ("status", "message"):
-        assert t[k].dtype.kind == "U", k
+    assert t["status"].dtype.kind == "U"
+    # Messages: an object array of str, one str shared by the rows that carry the same message.
+    assert t["message"].dtype == object
     assert t["status"].tolist() == ["ok", "input"]
+    t = rollcoater.sweep(U2=[1.0, -10.0, 2.0, 3.0])
+    assert all(type(m) is str for m in t["message"])
+    assert t["message"][0] is t["message"][2] is t["message"][3]
 
 
 def test_no_arguments_is_the_default_case():
@@ -117,9 +118,37 @@ def test_no_arguments_is_the_default_case():
     (np.array([-1, -2], dtype=np.int16), [-1.0, -2.0]),
     (np.array(-7.0), [-7.0]),
     (np.linspace(-1.0, -2.0, 3), [-1.0, -1.5, -2.0]),
+    (np.float64(-3.0), [-3.0]),
+    (iter([-1, -2.5]), [-1.0, -2.5]),
+    (map(float, ["-1", "-2"]), [-1.0, -2.0]),
+    (np.arange(-3, 0), [-3.0, -2.0, -1.0]),
+    (True, [1.0]),
+    (np.array([-1, -2.5], dtype=object), [-1.0, -2.5]),
 ])
 def test_forms_of_values(values, expected):
     assert rollcoater.sweep(U2=values)["U2"].tolist() == expected
+
+
+def test_pandas_series_and_index():
+    pd = pytest.importorskip("pandas")
+    for values in (pd.Series([-10.0, -12.0]), pd.Index([-10.0, -12.0]), pd.Series([-10, -12], index=[7, 3]),
+                   pd.Series([-10, -12.0], dtype=object)):
+        t = rollcoater.sweep(U2=values)
+        assert t["U2"].tolist() == [-10.0, -12.0]
+        assert t["Hr"].tolist() == [rollcoater.solve(U2=-10.0).Hr, rollcoater.solve(U2=-12.0).Hr]
+    with pytest.raises(TypeError, match=r"^sweep\(\) argument U2 must be a number or an array-like of numbers, not Series$"):
+        rollcoater.sweep(U2=pd.Series(["a"]))
+    with pytest.raises(TypeError, match=r"not Series$"):
+        rollcoater.sweep(U2=pd.Series([-10.0, "a"]))
+
+
+def test_as_frame():
+    pd = pytest.importorskip("pandas")
+    t = rollcoater.sweep(**MIXED)
+    f = rollcoater.sweep(as_frame=True, **MIXED)
+    assert isinstance(f, pd.DataFrame) and list(f.columns) == COLUMNS
+    for k in COLUMNS:
+        assert np.array_equal(f[k].to_numpy(), t[k], equal_nan=t[k].dtype.kind == "f"), k
 
 
 @pytest.mark.parametrize("kwargs, error", [
@@ -167,28 +196,14 @@ def test_same_table_as_the_sweep_tool(tmp_path):
                 assert float(text) == value, name
 
 
-def test_ctrl_c_stops_a_long_sweep():
+def test_ctrl_c_stops_a_long_sweep(interrupted):
     # About two minutes of cases on two threads; Ctrl+C must end it at once.
     # Everything is imported and built before the signal can come.
     script = (
-        "import signal, sys, numpy, rollcoater\n"
-        "signal.signal(signal.SIGINT, signal.default_int_handler)\n"
+        "import numpy, rollcoater\n"
         "X2 = [-40.0 + i * 1e-6 for i in range(100000)]\n"
         "rollcoater.sweep(X2=-4.0)\n"
         "print('started', flush=True)\n"
-        "try:\n"
-        "    rollcoater.sweep(R1=50.0, R2=50.0, X2=X2, threads=2)\n"
-        "except KeyboardInterrupt:\n"
-        "    sys.exit(5)\n"
+        "rollcoater.sweep(R1=50.0, R2=50.0, X2=X2, threads=2)\n"
     )
-    env = dict(os.environ, PYTHONPATH=os.pathsep.join([os.path.dirname(rollcoater.__file__),
-                                                        os.environ.get("PYTHONPATH", "")]))
-    p = subprocess.Popen([sys.executable, "-c", script], stdout=subprocess.PIPE, env=env, text=True)
-    try:
-        assert p.stdout.readline() == "started\n"
-        time.sleep(0.5)
-        p.send_signal(signal.SIGINT)
-        assert p.wait(timeout=30) == 5
-    finally:
-        p.kill()
-        p.wait()
+    assert interrupted(script, "started", delay=0.5) == 5

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "model/calculation.h"
 #include "report/results_file.h"
@@ -115,7 +116,16 @@ TEST_F(Headless, ErrorsAndUsage) {
   };
   const QString svg = Path("x.svg");
   const QString missing = Path("missing.txt");
+  const QString fifo = Path("fifo"), oneLine = Path("one-line.txt");
+  ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);  // no writer: open() must not wait for one
+  QFile f(oneLine);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("10.0 5.0 50.0");
+  f.close();
   const TCase cases[] = {
+      {{QStringLiteral("--csv"), Path("x.csv"), fifo}, 1, "fifo: expected a results file, found something that is not a regular file"},
+      {{QStringLiteral("--csv"), Path("x.csv"), QStringLiteral("/dev/zero")}, 1, "not a regular file"},
+      {{QStringLiteral("--export"), svg, oneLine}, 1, "with no line break at all"},
       {{QStringLiteral("--export"), svg, golden, cut}, 1, "cut.txt: line 11: expected \"[SIMULATION RESULTS]\""},
       {{QStringLiteral("--csv"), Path("x.csv"), cut}, 1, "line 11: expected"},
       {{QStringLiteral("--csv"), Path("x.csv"), missing}, 1, "missing.txt: expected a readable results file"},

@@ -126,6 +126,13 @@ TEST_F(Following, OpeningRefusesOtherFilesAndWaitsForUnfinishedOnes) {
   EXPECT_FALSE(set.Open(other, &error));
   EXPECT_TRUE(error.contains(QStringLiteral("notes.txt: line 1: expected an empty first line"))) << error.toStdString();
   EXPECT_TRUE(set.Files().empty());
+  // Bytes with no line break at all are no file being written: refused, not waited for.
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write("10.0");
+  f.close();
+  EXPECT_FALSE(set.Open(other, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("with no line break at all"))) << error.toStdString();
+  EXPECT_TRUE(set.Files().empty());
 
   Stage1(second);  // a run that has only begun
   ASSERT_TRUE(set.Open(QString::fromStdString(second.FileName), &error));

@@ -7,7 +7,7 @@ Units: cm, cm/s, Pa, Pa.s.
 """
 
 from os import PathLike
-from typing import Iterable, Literal, Optional, Sequence, TypedDict, Union
+from typing import Any, Callable, Dict, Iterable, Literal, Optional, Sequence, Tuple, TypedDict, Union, overload
 
 import numpy as np
 import numpy.typing as npt
@@ -21,6 +21,8 @@ VariedInput = Literal["U2", "X2", "U1", "H0"]
 FloatArray = npt.NDArray[np.float64]
 IntArray = npt.NDArray[np.int64]
 TextArray = npt.NDArray[np.str_]
+ObjectArray = npt.NDArray[np.object_]
+Progress = Callable[[int, int], object]
 
 class InputError(ValueError):
     """The inputs break a rule of the program; the message is the program's own."""
@@ -97,6 +99,9 @@ class Solution:
     def trials(self) -> int:
         """Pressure marches the film-split search made."""
     @property
+    def runs(self) -> int:
+        """Complete calculations made to find this case: 1 from solve(), more from solve_for()."""
+    @property
     def Pmax(self) -> float:
         """Largest pressure, Pa."""
     @property
@@ -137,6 +142,13 @@ class Solution:
         """Velocities, shape (N+1, 21), cm/s: U[k, j] at y = H[k] * j / 20 from roll 1."""
     def write(self, path: Union[str, PathLike[str]], decimal_mark: Literal[".", ","] = ".") -> None:
         """Writes the results file, byte for byte what rollcoater-cli writes for the same inputs."""
+    def to_dict(self) -> Dict[str, Any]:
+        """The inputs, the scalar results and the arrays x, P, dPdx, H, U as a dict."""
+    @overload
+    def profile(self, as_frame: Literal[False] = ...) -> Dict[str, FloatArray]: ...
+    @overload
+    def profile(self, as_frame: Literal[True]) -> Any:
+        """x (cm), P (Pa), dPdx (Pa/cm) and H (cm) as columns: a dict of arrays, or a DataFrame."""
 
 def solve(
     R1: Number = 10.0,
@@ -165,30 +177,36 @@ def solve_for(
     H0: Number = 0.25,
     X2: Number = -4.0,
     Mu: Number = 0.05,
+    rtol: Number = 1e-10,
+    xtol: Number = 0.0,
 ) -> Solution:
     """Finds the `vary` in `bracket` (lo, hi) whose run gives `quantity` == `target`; returns its Solution.
 
-    Brent's method on the full calculation; the result is within 1e-10 relative of
-    the target. The other inputs keep solve()'s defaults; the varied one must not be
+    Brent's method on the full calculation; the result is within rtol relative of
+    the target, or the better end of a bracket narrower than xtol; its `runs` is the
+    number of calculations made. The other inputs keep solve()'s defaults; the varied one must not be
     given (TypeError). Quantities are smooth in U1 and U2 and move in small steps over
     X2 and H0. Raises CalculationError with the message when the bracket holds no
     solution (no sign change, a failed run, or a jump over the target); ValueError for
-    unknown names, a target that is not finite or a bracket of other than two items.
+    unknown names, a target that is not finite or a bracket of other than two items;
+    InputError for a bracket end that is not finite.
     """
 
-# The table sweep() returns: one entry per case, in case order.
+# The table sweep() and solve_many() return: one entry per case, in case order.
+# message is an object array of str (rows with the same message share one str).
 SweepTable = TypedDict(
     "SweepTable",
     {
         "R1": FloatArray, "R2": FloatArray, "U1": FloatArray, "U2": FloatArray,
         "H0": FloatArray, "X2": FloatArray, "Mu": FloatArray,
-        "status": TextArray, "message": TextArray, "trials": IntArray, "N": IntArray,
+        "status": TextArray, "message": ObjectArray, "trials": IntArray, "N": IntArray,
         "X1": FloatArray, "H1": FloatArray, "Qr": FloatArray, "Hr": FloatArray, "Q": FloatArray,
         "Pmax": FloatArray, "xPmax": FloatArray, "Pmin": FloatArray, "xPmin": FloatArray,
         "F": FloatArray, "Tau1max": FloatArray, "Tau2max": FloatArray,
     },
 )
 
+@overload
 def sweep(
     threads: Optional[int] = None,
     *,
@@ -199,13 +217,74 @@ def sweep(
     H0: Values = ...,
     X2: Values = ...,
     Mu: Values = ...,
-) -> SweepTable:
+    as_frame: Literal[False] = False,
+    progress: Optional[Progress] = None,
+    max_bytes: Optional[int] = None,
+    target: Optional[Tuple[TargetQuantity, Number]] = None,
+    vary: Optional[Tuple[VariedInput, Number, Number]] = None,
+) -> SweepTable: ...
+@overload
+def sweep(
+    threads: Optional[int] = None,
+    *,
+    R1: Values = ...,
+    R2: Values = ...,
+    U1: Values = ...,
+    U2: Values = ...,
+    H0: Values = ...,
+    X2: Values = ...,
+    Mu: Values = ...,
+    as_frame: Literal[True],
+    progress: Optional[Progress] = None,
+    max_bytes: Optional[int] = None,
+    target: Optional[Tuple[TargetQuantity, Number]] = None,
+    vary: Optional[Tuple[VariedInput, Number, Number]] = None,
+) -> Any:
     """Runs every combination of the given values, each case as solve() runs it.
 
     Cases come in the order R1, R2, U1, U2, H0, X2, Mu with Mu varying fastest,
-    on `threads` worker threads (None: one per hardware thread), GIL released.
-    status is "ok", "input", "split-not-found", "range-too-long" or "float-error",
-    message the program's message; a failed case has N == -1 and NaN numbers.
+    on `threads` worker threads (None: one per hardware thread, else 1 to 4096),
+    GIL released. status is "ok", "input", "split-not-found", "range-too-long",
+    "float-error" or "no-target", message the program's message; a failed case has
+    N == -1 and NaN numbers. as_frame=True returns a pandas DataFrame. progress(done,
+    total) is called at least every 0.2 s. A table larger than max_bytes (default a
+    quarter of the physical memory) raises MemoryError before any case runs.
+    target=(quantity, value) with vary=(input, lo, hi) solves each case for the input.
+    """
+
+@overload
+def solve_many(
+    *,
+    R1: Values = ...,
+    R2: Values = ...,
+    U1: Values = ...,
+    U2: Values = ...,
+    H0: Values = ...,
+    X2: Values = ...,
+    Mu: Values = ...,
+    threads: Optional[int] = None,
+    as_frame: Literal[False] = False,
+    progress: Optional[Progress] = None,
+    max_bytes: Optional[int] = None,
+) -> SweepTable: ...
+@overload
+def solve_many(
+    *,
+    R1: Values = ...,
+    R2: Values = ...,
+    U1: Values = ...,
+    U2: Values = ...,
+    H0: Values = ...,
+    X2: Values = ...,
+    Mu: Values = ...,
+    threads: Optional[int] = None,
+    as_frame: Literal[True],
+    progress: Optional[Progress] = None,
+    max_bytes: Optional[int] = None,
+) -> Any:
+    """Runs the cases of the inputs' values zipped row by row (a single number serves every row).
+
+    The same table as sweep(), one row per case in order; a failed case fills its row.
     """
 
 class ResultsFile(TypedDict):

@@ -2,9 +2,12 @@
 // as the programs, results as NumPy arrays, the results file byte for byte.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/case_outcome.h"
@@ -99,10 +103,13 @@ TSolutionGrid& ThreadGrid() {
 // and H, then the velocity profiles, in one block.
 class TSolution {
 public:
-  TSolution(const TCoaterCase& c, const TSolutionGrid& g, int trials)
-      : Case(c), X1(g.X1), H1(g.H1), N(g.N), Qr(g.Qr), Hr(g.Hr), Trials(trials),
+  // Doubles per grid point: x, P, dP/dx, H and the velocity profile.
+  static constexpr std::size_t PointValues = 4 + ProfilePoints;
+
+  TSolution(const TCoaterCase& c, const TSolutionGrid& g, int trials, int runs = 1)
+      : Case(c), X1(g.X1), H1(g.H1), N(g.N), Qr(g.Qr), Hr(g.Hr), Trials(trials), Runs(runs),
         points_(static_cast<std::size_t>(g.N) + 1),
-        data_(new double[points_ * (4 + ProfilePoints)]) {
+        data_(new double[points_ * PointValues]) {
     const std::size_t bytes = points_ * sizeof(double);
     std::memcpy(Column(0), g.X, bytes);
     std::memcpy(Column(1), g.P, bytes);
@@ -111,11 +118,20 @@ public:
     std::memcpy(Profiles(), g.U, bytes * ProfilePoints);
   }
 
+  // A solution from its saved state (pickle): every number as it was.
+  TSolution(const TCoaterCase& c, double x1, double h1, int n, double qr, double hr, int trials, int runs,
+            std::string_view data)
+      : Case(c), X1(x1), H1(h1), N(n), Qr(qr), Hr(hr), Trials(trials), Runs(runs),
+        points_(static_cast<std::size_t>(n) + 1), data_(new double[points_ * PointValues]) {
+    std::memcpy(data_.get(), data.data(), data.size());
+  }
+
   const TCoaterCase Case;
   const double X1, H1;
   const int N;
   const double Qr, Hr;
   const int Trials;
+  const int Runs;  // calculations made to find this one (solve_for), else 1
 
   // The design quantities, worked out when first asked for: they cost about a
   // tenth of the calculation, which a caller that only wants Hr should not pay.
@@ -130,6 +146,8 @@ public:
   }
 
   std::size_t Points() const { return points_; }
+  std::size_t DataBytes() const { return points_ * PointValues * sizeof(double); }
+  const char* Data() const { return reinterpret_cast<const char*>(data_.get()); }
   double* Column(int i) const { return data_.get() + i * points_; }
   double* Profiles() const { return data_.get() + 4 * points_; }
 
@@ -172,8 +190,25 @@ py::array ProfileView(const py::object& self) {
                                           s.Profiles(), self));
 }
 
-std::unique_ptr<TSolution> Solve(double R1, double R2, double U1, double U2, double H0, double X2, double Mu) {
-  const TCoaterCase c = SweepCase({R1, R2, U1, U2, H0, X2, Mu});
+// The state pickle keeps: the inputs, the scalars and every array as bytes.
+py::tuple SolutionState(const TSolution& s) {
+  return py::make_tuple(1, SweepInputsOf(s.Case), s.X1, s.H1, s.N, s.Qr, s.Hr, s.Trials, s.Runs,
+                        py::bytes(s.Data(), s.DataBytes()));
+}
+
+std::unique_ptr<TSolution> SolutionFromState(const py::tuple& t) {
+  if (t.size() != 10 || t[0].cast<int>() != 1) throw py::value_error("not the state of a rollcoater.Solution");
+  const int n = t[4].cast<int>();
+  const std::string data = t[9].cast<std::string>();
+  if (n < 0 || n > MaxGridIndex || data.size() != (static_cast<std::size_t>(n) + 1) * TSolution::PointValues * sizeof(double))
+    throw py::value_error("not the state of a rollcoater.Solution");
+  return std::make_unique<TSolution>(SweepCase(t[1].cast<TSweepInputs>()), t[2].cast<double>(),
+                                     t[3].cast<double>(), n, t[5].cast<double>(), t[6].cast<double>(),
+                                     t[7].cast<int>(), t[8].cast<int>(), data);
+}
+
+std::unique_ptr<TSolution> Solve(const TSweepInputs& inputs) {
+  const TCoaterCase c = SweepCase(inputs);
   TCaseOutcome out;
   std::unique_ptr<TSolution> s;
   {
@@ -224,85 +259,7 @@ py::str SolutionRepr(const TSolution& s) {
 }
 
 
-// ---- sweep() ----
-
-std::string TypeName(const py::handle& v) { return py::str(py::type::handle_of(v).attr("__name__")); }
-
-[[noreturn]] void NotNumbers(std::string_view name, const py::handle& v) {
-  throw py::type_error("sweep() argument " + std::string(name) +
-                       " must be a number or a sequence of numbers, not " + TypeName(v));
-}
-
-// One number as Python's float() takes it, texts excepted.
-double SweepNumber(std::string_view name, const py::handle& v) {
-  if (PyUnicode_Check(v.ptr()) || PyBytes_Check(v.ptr()) || PyByteArray_Check(v.ptr())) NotNumbers(name, v);
-  const double d = PyFloat_AsDouble(v.ptr());
-  if (d == -1.0 && PyErr_Occurred()) {
-    if (!PyErr_ExceptionMatches(PyExc_TypeError)) throw py::error_already_set();
-    PyErr_Clear();
-    NotNumbers(name, v);
-  }
-  return d;
-}
-
-// The values of one keyword: a number, a sequence or iterable of numbers, or a
-// NumPy array of at most one dimension.
-std::vector<double> SweepArgument(std::string_view name, const py::handle& v) {
-  if (py::isinstance<py::array>(v)) {
-    const auto a = py::reinterpret_borrow<py::array>(v);
-    const char kind = a.dtype().kind();
-    if (kind != 'b' && kind != 'i' && kind != 'u' && kind != 'f') NotNumbers(name, v);
-    if (a.ndim() > 1) throw py::value_error("sweep() argument " + std::string(name) + " must have one dimension");
-    const auto d = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(a);
-    if (!d) throw py::error_already_set();
-    return {d.data(), d.data() + d.size()};
-  }
-  if (PyNumber_Check(v.ptr()) || PyUnicode_Check(v.ptr()) || PyBytes_Check(v.ptr()) ||
-      PyByteArray_Check(v.ptr()) || !py::hasattr(v, "__iter__"))
-    return {SweepNumber(name, v)};
-  std::vector<double> values;
-  for (const py::handle item : py::iter(v)) values.push_back(SweepNumber(name, item));
-  return values;
-}
-
-unsigned ThreadsArgument(const py::object& threads) {
-  if (threads.is_none()) return 0;
-  if (!PyIndex_Check(threads.ptr()))
-    throw py::type_error("sweep() argument threads must be an int or None, not " + TypeName(threads));
-  const long long n = py::int_(threads).cast<long long>();
-  if (n < 1 || n > 4096) throw py::value_error("sweep() argument threads must be from 1 to 4096");
-  return static_cast<unsigned>(n);
-}
-
-// The rows of a sweep, column by column, in case order.
-struct TSweepTable {
-  explicit TSweepTable(std::uint64_t rows) {
-    for (auto& c : Inputs) c.reserve(rows);
-    for (auto& c : Numbers) c.reserve(rows);
-    Status.reserve(rows);
-    Message.reserve(rows);
-    Trials.reserve(rows);
-    N.reserve(rows);
-  }
-  void Add(const TSweepRow& r) {
-    for (std::size_t i = 0; i < Inputs.size(); ++i) Inputs[i].push_back(r.Inputs[i]);
-    Status.push_back(r.Status);
-    Message.push_back(r.Message);
-    Trials.push_back(r.Trials);
-    N.push_back(r.N);
-    // Numbers a failed case does not have are NaN.
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const TGapSummary& g = r.Summary;
-    const double numbers[] = {r.X1, r.H1, r.Qr, r.Hr, g.Q, g.Pmax, g.xPmax, g.Pmin, g.xPmin, g.F, g.Tau1max, g.Tau2max};
-    for (std::size_t i = 0; i < Numbers.size(); ++i) Numbers[i].push_back(r.Complete() ? numbers[i] : nan);
-  }
-
-  std::array<std::vector<double>, InputCount> Inputs;
-  std::vector<TSweepStatus> Status;
-  std::vector<std::string> Message;
-  std::vector<std::int64_t> Trials, N;
-  std::array<std::vector<double>, 12> Numbers;  // X1 ... Tau2max, as in SweepColumns
-};
+// ---- sweep() and solve_many() ----
 
 template <typename T>
 py::array ToArray(const std::vector<T>& v) {
@@ -311,126 +268,202 @@ py::array ToArray(const std::vector<T>& v) {
   return a;
 }
 
-py::array TextArray(const py::list& texts) {
-  return py::module_::import("numpy").attr("array")(texts, "dtype"_a = "str");
+std::vector<double> DoubleVector(const py::array_t<double, py::array::c_style | py::array::forcecast>& a) {
+  return {a.data(), a.data() + a.size()};
 }
 
-py::dict Sweep(const py::object& threads, const py::kwargs& inputs) {
+template <typename T>
+py::array_t<T> NewArray(std::uint64_t n) {
+  return py::array_t<T>(static_cast<py::ssize_t>(n));
+}
+
+// The table of a sweep, written row by row straight into the NumPy arrays it
+// is handed out as. A message is kept once however many rows carry it; each
+// row holds only its index (0: no message).
+class TSweepTable {
+public:
+  explicit TSweepTable(std::uint64_t rows) : rows_(rows) {
+    for (auto& a : inputs_) a = NewArray<double>(rows);
+    for (auto& a : numbers_) a = NewArray<double>(rows);
+    trials_ = NewArray<std::int64_t>(rows);
+    n_ = NewArray<std::int64_t>(rows);
+    status_ = NewArray<std::uint8_t>(rows);
+    message_ = NewArray<std::uint32_t>(rows);
+    for (std::size_t i = 0; i < inputs_.size(); ++i) inputsAt_[i] = inputs_[i].mutable_data();
+    for (std::size_t i = 0; i < numbers_.size(); ++i) numbersAt_[i] = numbers_[i].mutable_data();
+    trialsAt_ = trials_.mutable_data();
+    nAt_ = n_.mutable_data();
+    statusAt_ = status_.mutable_data();
+    messageAt_ = message_.mutable_data();
+    texts_.emplace_back();
+  }
+
+  // Called without the GIL, on one thread, in row order.
+  void Add(const TSweepRow& r) {
+    const std::uint64_t k = added_++;
+    for (std::size_t i = 0; i < inputsAt_.size(); ++i) inputsAt_[i][k] = r.Inputs[i];
+    statusAt_[k] = static_cast<std::uint8_t>(r.Status);
+    trialsAt_[k] = r.Trials;
+    nAt_[k] = r.N;
+    // Numbers a failed case does not have are NaN.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const TGapSummary& g = r.Summary;
+    const double numbers[] = {r.X1, r.H1, r.Qr, r.Hr, g.Q, g.Pmax, g.xPmax, g.Pmin, g.xPmin, g.F, g.Tau1max, g.Tau2max};
+    for (std::size_t i = 0; i < numbersAt_.size(); ++i) numbersAt_[i][k] = r.Complete() ? numbers[i] : nan;
+    std::uint32_t text = 0;
+    if (!r.Message.empty()) {
+      const auto [it, added] = textIndex_.try_emplace(r.Message, static_cast<std::uint32_t>(texts_.size()));
+      if (added) texts_.push_back(r.Message);
+      text = it->second;
+    }
+    messageAt_[k] = text;
+  }
+
+  // The columns under the CSV's names; status a str array, message an object
+  // array whose equal texts are one str. Needs the GIL.
+  py::dict Columns() const {
+    const py::module_ np = py::module_::import("numpy");
+    py::list statusTexts, messageTexts;
+    for (int i = 0; i <= static_cast<int>(TSweepStatus::NoTarget); ++i) {
+      const std::string_view t = SweepStatusText(static_cast<TSweepStatus>(i));
+      statusTexts.append(py::str(t.data(), t.size()));
+    }
+    for (const std::string& t : texts_) messageTexts.append(py::str(t));
+    const py::object message = np.attr("array")(messageTexts, "dtype"_a = "object")[message_];
+    const py::object statusObjects = np.attr("array")(statusTexts, "dtype"_a = "object")[status_];
+    const py::object status = rows_ == 0 ? np.attr("array")(py::list(), "dtype"_a = "str")
+                                         : statusObjects.attr("astype")("str");
+    py::dict out;
+    std::size_t number = 0;
+    for (std::size_t i = 0; i < SweepColumns.size(); ++i) {
+      const py::str key(SweepColumns[i].data(), SweepColumns[i].size());
+      if (i < inputs_.size()) out[key] = inputs_[i];
+      else if (SweepColumns[i] == "status") out[key] = status;
+      else if (SweepColumns[i] == "message") out[key] = message;
+      else if (SweepColumns[i] == "trials") out[key] = trials_;
+      else if (SweepColumns[i] == "N") out[key] = n_;
+      else out[key] = numbers_[number++];
+    }
+    return out;
+  }
+
+private:
+  std::uint64_t rows_, added_ = 0;
+  std::array<py::array_t<double>, InputCount> inputs_;
+  std::array<py::array_t<double>, 12> numbers_;  // X1 ... Tau2max, as in SweepColumns
+  py::array_t<std::int64_t> trials_, n_;
+  py::array_t<std::uint8_t> status_;
+  py::array_t<std::uint32_t> message_;
+  std::array<double*, InputCount> inputsAt_{};
+  std::array<double*, 12> numbersAt_{};
+  std::int64_t *trialsAt_ = nullptr, *nAt_ = nullptr;
+  std::uint8_t* statusAt_ = nullptr;
+  std::uint32_t* messageAt_ = nullptr;
+  std::vector<std::string> texts_;  // texts_[0] is the empty message
+  std::unordered_map<std::string, std::uint32_t> textIndex_;
+};
+
+// Runs the cases of a sweep (the product of the seven value lists) or of
+// solve_many() (the lists zipped; a list of one value serves every row).
+// progress(done, total) is called on this thread at least every 0.2 s while it
+// runs; it and Ctrl+C stop the run by raising.
+py::dict RunTable(const std::vector<py::array_t<double, py::array::c_style | py::array::forcecast>>& columns,
+                  bool zipped, unsigned threads, const py::object& progress, const py::object& target) {
+  if (columns.size() != static_cast<std::size_t>(InputCount)) throw py::value_error("run_table() needs one array per input");
+  std::array<std::vector<double>, InputCount> values;
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = DoubleVector(columns[i]);
+
   TSweepPlan plan;
-  for (const auto& [key, value] : inputs) {
-    const std::string name = py::str(key);
-    if (InputIndex(name) < 0) throw py::type_error("sweep() got an unexpected keyword argument '" + name + "'");
+  std::uint64_t rows = 1;
+  if (zipped) {
+    rows = 0;
+    for (const auto& v : values) {
+      if (v.empty() || (v.size() != 1 && rows != 0 && rows != v.size()))
+        throw py::value_error("run_table() columns must have one value or the same number of values");
+      if (v.size() != 1) rows = v.size();
+    }
+    if (rows == 0) rows = 1;
+  } else {
     try {
-      plan.Set(name, TSweepValues(SweepArgument(name, value)));
+      for (std::size_t i = 0; i < values.size(); ++i) plan.Set(Inputs[i].Name, TSweepValues(values[i]));
     } catch (const TSweepUsageError& e) {
       throw py::value_error(e.what());
     }
+    rows = plan.CaseCount();
   }
-  TSweepOptions options;
-  options.Threads = ThreadsArgument(threads);
 
-  // Ctrl+C stops the workers; the rows delivered until then are dropped.
+  TSweepOptions options;
+  options.Threads = threads;
+  options.Rules = TInputRules::Physical;  // each row as solve() would check it
+  if (!target.is_none()) {
+    const auto t = target.cast<py::tuple>();
+    TSweepTarget st;
+    st.Quantity = *ParseTargetQuantity(t[0].cast<std::string>());
+    st.Value = t[1].cast<double>();
+    st.Vary = *ParseVariedInput(t[2].cast<std::string>());
+    st.Lo = t[3].cast<double>();
+    st.Hi = t[4].cast<double>();
+    options.Target = st;
+  }
+
+  // Ctrl+C or an exception of the progress callback stops the workers; the
+  // rows delivered until then are dropped.
   std::atomic<bool> stop{false};
-  bool interrupted = false;
+  std::optional<py::error_already_set> failure;
   options.Stop = &stop;
-  options.Progress = [&](std::uint64_t) {
+  using TClock = std::chrono::steady_clock;
+  TClock::time_point lastReport = TClock::now();
+  const bool reports = !progress.is_none();
+  options.Progress = [&](std::uint64_t delivered) {
     py::gil_scoped_acquire gil;
-    if (PyErr_CheckSignals() != 0) {  // the error stays set for the raise below
-      interrupted = true;
+    if (failure) return;
+    try {
+      if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+      const TClock::time_point now = TClock::now();
+      if (reports && (now - lastReport >= std::chrono::milliseconds(100) || delivered == rows)) {
+        lastReport = now;
+        progress(delivered, rows);
+      }
+    } catch (py::error_already_set& e) {
+      failure.emplace(std::move(e));
       stop = true;
     }
   };
 
-  TSweepTable table(plan.CaseCount());
+  TSweepTable table(rows);
+  if (reports) progress(0, rows);
   {
     py::gil_scoped_release free;
-    RunSweep(plan, [&table](const TSweepRow& r) { table.Add(r); }, options);
-  }
-  if (interrupted) throw py::error_already_set();
-
-  // One text object per status, shared by its rows.
-  py::list status, message;
-  std::vector<py::object> statusTexts;
-  for (std::size_t k = 0; k < table.Status.size(); ++k) {
-    const auto i = static_cast<std::size_t>(table.Status[k]);
-    if (i >= statusTexts.size()) statusTexts.resize(i + 1);
-    if (!statusTexts[i]) {
-      const std::string_view t = SweepStatusText(table.Status[k]);
-      statusTexts[i] = py::str(t.data(), t.size());
+    const auto add = [&table](const TSweepRow& r) { table.Add(r); };
+    if (zipped) {
+      const auto caseAt = [&values](std::uint64_t k) {
+        TSweepInputs c;
+        for (std::size_t i = 0; i < values.size(); ++i) c[i] = values[i][values[i].size() == 1 ? 0 : k];
+        return c;
+      };
+      RunSweep(rows, caseAt, add, options);
+    } else {
+      RunSweep(plan, add, options);
     }
-    status.append(statusTexts[i]);
-    message.append(py::str(table.Message[k]));
   }
-
-  py::dict out;
-  std::size_t number = 0;
-  for (std::size_t i = 0; i < SweepColumns.size(); ++i) {
-    const py::str key(SweepColumns[i].data(), SweepColumns[i].size());
-    if (i < table.Inputs.size()) out[key] = ToArray(table.Inputs[i]);
-    else if (SweepColumns[i] == "status") out[key] = TextArray(status);
-    else if (SweepColumns[i] == "message") out[key] = TextArray(message);
-    else if (SweepColumns[i] == "trials") out[key] = ToArray(table.Trials);
-    else if (SweepColumns[i] == "N") out[key] = ToArray(table.N);
-    else out[key] = ToArray(table.Numbers[number++]);
-  }
-  return out;
+  if (failure) throw std::move(*failure);
+  return table.Columns();
 }
 
 // ---- solve_for() ----
 
-// A number as solve() takes one: anything float() takes except texts.
-double NumberArgument(std::string_view what, const py::handle& v) {
-  auto reject = [&] {
-    throw py::type_error("solve_for() " + std::string(what) + " must be a number, not " + TypeName(v));
-  };
-  if (PyUnicode_Check(v.ptr()) || PyBytes_Check(v.ptr()) || PyByteArray_Check(v.ptr())) reject();
-  const double d = PyFloat_AsDouble(v.ptr());
-  if (d == -1.0 && PyErr_Occurred()) {
-    if (!PyErr_ExceptionMatches(PyExc_TypeError)) throw py::error_already_set();
-    PyErr_Clear();
-    reject();
-  }
-  return d;
-}
-
-std::unique_ptr<TSolution> SolveFor(std::string_view quantity, const py::handle& target, std::string_view vary,
-                                    const py::handle& bracket, const py::kwargs& fixed) {
+std::unique_ptr<TSolution> SolveFor(std::string_view quantity, double target, std::string_view vary, double lo,
+                                    double hi, const TSweepInputs& fixed, double rtol, double xtol) {
   TTargetRequest rq;
-  if (const auto q = ParseTargetQuantity(quantity)) rq.Quantity = *q;
-  else throw py::value_error("solve_for() quantity must be \"Hr\", \"Qr\", \"H1\", \"X1\", \"Pmax\" or \"F\", not " +
-                             std::string(py::repr(py::str(quantity.data(), quantity.size()))));
-  if (const auto v = ParseVariedInput(vary)) rq.Vary = *v;
-  else throw py::value_error("solve_for() vary must be \"U2\", \"X2\", \"U1\" or \"H0\", not " +
-                             std::string(py::repr(py::str(vary.data(), vary.size()))));
-  rq.Target = NumberArgument("argument target", target);
-  if (!std::isfinite(rq.Target)) throw py::value_error("solve_for() argument target must be finite");
-
-  // The bracket unpacks as `lo, hi = bracket` would.
-  if (PyUnicode_Check(bracket.ptr()) || PyBytes_Check(bracket.ptr()) || !py::hasattr(bracket, "__iter__"))
-    throw py::type_error("solve_for() argument bracket must be a pair of numbers, not " + TypeName(bracket));
-  std::vector<double> ends;
-  for (const py::handle end : py::iter(bracket)) {
-    if (ends.size() == 2) throw py::value_error("solve_for() argument bracket must hold two numbers, not more");
-    ends.push_back(NumberArgument("argument bracket", end));
-  }
-  if (ends.size() != 2)
-    throw py::value_error("solve_for() argument bracket must hold two numbers, not " + std::to_string(ends.size()));
-  rq.Lo = ends[0];
-  rq.Hi = ends[1];
-
-  // The fixed inputs; those not given are solve()'s defaults, the program's
-  // default case. The varied input comes from the bracket alone.
-  rq.Fixed = DefaultInputs();
+  rq.Quantity = *ParseTargetQuantity(quantity);
+  rq.Vary = *ParseVariedInput(vary);
+  rq.Target = target;
+  rq.Lo = lo;
+  rq.Hi = hi;
+  rq.RTol = rtol;
+  rq.XTol = xtol;
+  rq.Fixed = SweepCase(fixed);
   rq.Rules = TInputRules::Physical;
-  for (const auto& [key, value] : fixed) {
-    const std::string name = py::str(key);
-    const int i = InputIndex(name);
-    if (i < 0) throw py::type_error("solve_for() got an unexpected keyword argument '" + name + "'");
-    if (name == vary)
-      throw py::type_error("solve_for() got the varied input '" + name + "' as a keyword argument; "
-                           "its values come from the bracket");
-    InputValue(rq.Fixed, i) = NumberArgument("argument " + name, value);
-  }
 
   TTargetResult r;
   std::unique_ptr<TSolution> s;
@@ -438,7 +471,7 @@ std::unique_ptr<TSolution> SolveFor(std::string_view quantity, const py::handle&
     py::gil_scoped_release free;
     TSolutionGrid& g = ThreadGrid();
     r = SolveForTarget(rq, g);
-    if (r.Found()) s = std::make_unique<TSolution>(r.Case, g, r.Outcome.Trials);
+    if (r.Found()) s = std::make_unique<TSolution>(r.Case, g, r.Outcome.Trials, r.Runs);
   }
   if (!s) Raise(Errors.Calculation, TargetMessage(r));
   return s;
@@ -447,25 +480,26 @@ std::unique_ptr<TSolution> SolveFor(std::string_view quantity, const py::handle&
 // ---- read_results() ----
 
 py::dict ReadResults(const py::object& path) {
-  const py::object fileName = py::module_::import("os").attr("fspath")(path);
-  py::object f = py::module_::import("builtins").attr("open")(path, "rb");
-  py::object bytes;
-  try {
-    bytes = f.attr("read")();
-  } catch (...) {
-    f.attr("close")();
-    throw;
-  }
-  f.attr("close")();
-  char* data = nullptr;
-  Py_ssize_t size = 0;
-  if (PyBytes_AsStringAndSize(bytes.ptr(), &data, &size) != 0) throw py::error_already_set();
-
+  const py::object os = py::module_::import("os");
+  const py::object fileName = os.attr("fspath")(path);
+  const std::string file = py::bytes(os.attr("fsencode")(path));
   TResultsData r;
   try {
     py::gil_scoped_release free;
-    r = ParseResults(std::string_view(data, static_cast<std::size_t>(size)));
+    std::string bytes;
+    try {
+      bytes = ReadResultsBytes(file);  // the reader's limits: a regular file of at most 16 MiB
+    } catch (const TResultsReadError& e) {
+      if (e.Errno() != 0) throw;
+      throw TResultsReadError("", 0, e.Expected(), e.Found());
+    }
+    r = ParseResults(bytes);
   } catch (const TResultsReadError& e) {
+    if (e.Errno() != 0) {
+      errno = e.Errno();
+      PyErr_SetFromErrnoWithFilenameObject(PyExc_OSError, fileName.ptr());
+      throw py::error_already_set();
+    }
     const py::object error = py::handle(Errors.ResultsFile)(py::str(fileName) + py::str(": ") + py::str(e.what()));
     error.attr("filename") = fileName;
     error.attr("line") = e.Line();
@@ -497,23 +531,23 @@ py::dict ReadResults(const py::object& path) {
 }  // namespace
 }  // namespace rollcoater
 
-PYBIND11_MODULE(rollcoater, m) {
+// The compiled half of the package `rollcoater`: its __init__.py checks and
+// converts the arguments and gives the functions their signatures.
+PYBIND11_MODULE(_rollcoater, m) {
   using namespace rollcoater;
-  py::options options;
-  options.disable_enum_members_docstring();
-
-  m.doc() =
-      "The flow of a liquid in the gap of a reverse roll coater.\n"
-      "\n"
-      "Roll 1 (radius R1, surface speed U1 > 0) carries the liquid into the gap,\n"
-      "roll 2 (R2, U2 < 0) turns the other way. The one-dimensional Reynolds\n"
-      "equation is solved from the inlet stagnation point X2 to the film-split\n"
-      "point X1 on a 0.01 cm grid. Units: cm, cm/s, Pa, Pa.s.\n"
-      "\n"
-      "solve() calculates one case, Solution holds the result as NumPy arrays and\n"
-      "writes the program's results file; solve_for() finds the input that gives a\n"
-      "wanted result.";
+  m.doc() = "The calculation, the sweep engine and the results file of rollcoater (used by the package rollcoater).";
   m.attr("__version__") = ROLLCOATER_VERSION;
+
+  // The inputs: name, default and unit, in the order of a case.
+  py::list inputs;
+  for (const TInputInfo& i : Inputs)
+    inputs.append(py::make_tuple(py::str(i.Name.data(), i.Name.size()), i.Default, py::str(i.Unit.data(), i.Unit.size())));
+  m.attr("INPUTS") = py::tuple(inputs);
+  py::list columns;
+  for (const std::string_view c : SweepColumns) columns.append(py::str(c.data(), c.size()));
+  m.attr("COLUMNS") = py::tuple(columns);
+  m.attr("MAX_CASES") = MaxSweepCases;
+  m.attr("TARGET_TOLERANCE") = TargetTolerance;
 
   const py::tuple calcBases = py::make_tuple(py::handle(PyExc_RuntimeError));
   Errors.Input = NewErrorClass(m, "InputError",
@@ -544,7 +578,8 @@ PYBIND11_MODULE(rollcoater, m) {
   py::class_<TSolution>(m, "Solution",
                         "The result of one complete calculation (returned by solve()).\n"
                         "\n"
-                        "The arrays are read-only copies: a later solve() leaves them as they are.")
+                        "The arrays are read-only copies: a later solve() leaves them as they are.\n"
+                        "A Solution pickles and copies with every number bit for bit.")
       .def_property_readonly("R1", [](const TSolution& s) { return s.Case.R1; }, "Radius of roll 1, cm.")
       .def_property_readonly("R2", [](const TSolution& s) { return s.Case.R2; }, "Radius of roll 2, cm.")
       .def_property_readonly("U1", [](const TSolution& s) { return s.Case.U1; }, "Surface speed of roll 1, cm/s.")
@@ -559,6 +594,9 @@ PYBIND11_MODULE(rollcoater, m) {
       .def_readonly("Qr", &TSolution::Qr, "Flow rate carried over by roll 1, cm3/s per cm of width.")
       .def_readonly("Hr", &TSolution::Hr, "Film thickness carried over by roll 1, cm.")
       .def_readonly("trials", &TSolution::Trials, "Pressure marches the film-split search made.")
+      .def_readonly("runs", &TSolution::Runs,
+                    "Complete calculations made to find this case: 1 from solve(), the ends\n"
+                    "and every trial of the search from solve_for().")
       .def_property_readonly("Pmax", [](const TSolution& s) { return s.Summary().Pmax; }, "Largest pressure, Pa.")
       .def_property_readonly("xPmax", [](const TSolution& s) { return s.Summary().xPmax; },
                              "First position of the largest pressure, cm.")
@@ -584,75 +622,15 @@ PYBIND11_MODULE(rollcoater, m) {
       .def_property_readonly("U", [](const py::object& self) { return ProfileView(self); },
                              "Velocities, shape (N+1, 21), cm/s: U[k, j] at y = H[k] * j / 20 from roll 1;\n"
                              "U[:, 0] == U1 and U[:, 20] == U2.")
-      .def("write", &WriteResultsFile, "path"_a, "decimal_mark"_a = ".",
-           "Writes the results file, byte for byte what rollcoater-cli writes for the same\n"
-           "inputs: CR LF line ends, the viscosity label's mu in Shift_JIS. decimal_mark is\n"
-           "\".\" or \",\". Raises OSError when the file cannot be written.")
+      .def("_write", &WriteResultsFile, "path"_a, "decimal_mark"_a)
+      .def("_state", &SolutionState)
       .def("__repr__", &SolutionRepr);
 
-  m.def("solve", &Solve, "R1"_a = 10.0, "R2"_a = 5.0, "U1"_a = 50.0, "U2"_a = -10.0, "H0"_a = 0.25,
-        "X2"_a = -4.0, "Mu"_a = 0.05,
-        "Calculates one case as rollcoater-cli does and returns a Solution.\n"
-        "\n"
-        "R1, R2: roll radii (cm); U1, U2: roll surface speeds (cm/s), U2 < 0 <= U1 and\n"
-        "U1 > |U2|; H0: minimum gap (cm); X2: inlet stagnation point (cm), X2 < 0;\n"
-        "Mu: viscosity (Pa.s). The defaults are the program's default case.\n"
-        "\n"
-        "Raises InputError for inputs the program rejects, SplitNotFound or\n"
-        "RangeTooLong when the search fails, FloatError when an invalid operation,\n"
-        "a division by zero or an overflow ends the calculation (for instance when\n"
-        "|X2| is larger than the smaller radius). The GIL is released while it runs.");
-
-  // The generated signature would name **kwargs; this one names the keywords.
-  py::options sweepOptions;
-  sweepOptions.disable_function_signatures();
-  m.def("solve_for", &SolveFor, "quantity"_a, "target"_a, "vary"_a, "bracket"_a,
-        "solve_for(quantity: str, target: float, vary: str, bracket: tuple[float, float], *, R1=10.0, R2=5.0, "
-        "U1=50.0, U2=-10.0, H0=0.25, X2=-4.0, Mu=0.05) -> rollcoater.Solution\n"
-        "\n"
-        "Finds the value of the input `vary` (\"U2\", \"X2\", \"U1\" or \"H0\") inside\n"
-        "`bracket` (lo, hi in either order) whose complete run gives `target` for\n"
-        "`quantity` (\"Hr\", \"Qr\", \"H1\", \"X1\", \"Pmax\" or \"F\") within 1e-10\n"
-        "relative, by Brent's method on the full calculation, and returns the\n"
-        "Solution of that run (its inputs say the value found). The other inputs are\n"
-        "keywords with the defaults of solve(); the varied one is not given.\n"
-        "\n"
-        "The quantities are smooth in U1 and U2. Over X2 and H0 they move in steps\n"
-        "(of about 1e-5 cm in the input), as the film-split search stops at the\n"
-        "first trial whose inlet pressure changes sign: a target inside a step has\n"
-        "no solution, and the error says where the quantity jumps over it.\n"
-        "\n"
-        "Raises CalculationError with the message when the bracket holds no\n"
-        "solution: both ends on the same side of the target, a run at an end or\n"
-        "inside that fails or breaks an input rule, or a jump over the target.\n"
-        "Raises ValueError for an unknown quantity or input name, a target that is\n"
-        "not finite or a bracket of other than two items; TypeError for the varied\n"
-        "input given as a keyword, an unknown keyword, or a target, bracket or input\n"
-        "that is not a number. The GIL is released while it runs.");
-
-  m.def("sweep", &Sweep, "threads"_a = py::none(),
-        "sweep(threads: int | None = None, *, R1=..., R2=..., U1=..., U2=..., H0=..., X2=..., Mu=...) -> dict\n"
-        "\n"
-        "Runs every combination of the given values, each case as solve() and\n"
-        "rollcoater-cli run it, on `threads` worker threads (None: one per hardware\n"
-        "thread) with the GIL released. Each keyword is R1, R2, U1, U2, H0, X2 or Mu\n"
-        "with a number or a sequence of numbers; an input not given keeps the\n"
-        "default of solve(). The cases come in the order R1, R2, U1, U2, H0, X2, Mu\n"
-        "with Mu varying fastest, whatever the number of threads.\n"
-        "\n"
-        "Returns a dict of NumPy arrays, one entry per case, under the column names of\n"
-        "rollcoater-sweep's CSV: R1 ... Mu, status (\"ok\", \"input\", \"split-not-found\",\n"
-        "\"range-too-long\", \"float-error\"), message (the program's message, \"\" when\n"
-        "ok), trials (also the marches of a failed search), N (-1 when not ok), X1, H1, Qr, Hr, Q, Pmax, xPmax, Pmin, xPmin,\n"
-        "F, Tau1max, Tau2max (NaN when not ok). A failed case does not raise.");
-
-  sweepOptions.enable_function_signatures();
-  m.def("read_results", &ReadResults, "path"_a,
-        "Reads a results file as the program writes it (CR LF or LF line ends, \".\" or\n"
-        "\",\" as its decimal mark) and returns a dict: the inputs R1 ... Mu (floats),\n"
-        "decimal_mark, the table as NumPy arrays x, P, dPdx, H and U (shape (rows, 11):\n"
-        "the velocities at y = H * j / 20 for j = 0, 2, ..., 20), the inlet profile\n"
-        "inlet_j, inlet_y, inlet_U (21 each), and Qr and Hr. The numbers are those the\n"
-        "file shows, rounded as it shows them. Raises OSError when the file cannot be\n"
-        "read and ResultsFileError when it is not a complete results file.");
+  m.def("solution_from_state", &SolutionFromState, "state"_a, "A Solution from what Solution._state() gave.");
+  m.def("solve", &Solve, "inputs"_a, "Calculates one case (the seven inputs as floats) into a Solution.");
+  m.def("solve_for", &SolveFor, "quantity"_a, "target"_a, "vary"_a, "lo"_a, "hi"_a, "fixed"_a, "rtol"_a, "xtol"_a,
+        "Solves for the target with the core's Brent search; arguments already checked.");
+  m.def("run_table", &RunTable, "columns"_a, "zipped"_a, "threads"_a, "progress"_a, "target"_a,
+        "Runs the cases of a sweep (product) or of solve_many (zipped) into the table's columns.");
+  m.def("read_results", &ReadResults, "path"_a, "Reads a results file into a dict.");
 }
