@@ -43,7 +43,7 @@ constexpr std::string_view UsageOptions =
     "            solve each case for the NAME in [LO, HI] that gives QTY = VALUE\n"
     "            and write the row of the found case (status no-target and the\n"
     "            reason when there is none); QTY is Hr Qr H1 X1 Pmax F, NAME is\n"
-    "            U2 X2 U1 H0 and is not given as NAME=VALUES as well\n"
+    "            U2 X2 U1 H0 n and is not given as NAME=VALUES as well\n"
     "The cases run in the order R1, R2, U1, U2, H0, X2, Mu (, n) with the last\n"
     "varying fastest, at most 100000000 of them; the rows come out in that order.\n"
     "Example: rollcoater-sweep X2=-8:-1:0.5 U2=-5,-10,-20 -o window.csv\n"
@@ -192,7 +192,7 @@ void ReadVary(std::string_view text, TSweepTarget& t) {
   const std::size_t colon = text.find(':', eq == std::string_view::npos ? 0 : eq);
   const auto v = ParseVariedInput(text.substr(0, eq));
   if (eq == std::string_view::npos || colon == std::string_view::npos || !v)
-    throw TSweepUsageError("--vary '" + std::string(text) + "': NAME=LO:HI with NAME one of U2 X2 U1 H0");
+    throw TSweepUsageError("--vary '" + std::string(text) + "': NAME=LO:HI with NAME one of U2 X2 U1 H0 n");
   t.Vary = *v;
   t.Lo = TargetNumber("--vary", text.substr(eq + 1, colon - eq - 1));
   t.Hi = TargetNumber("--vary", text.substr(colon + 1));

@@ -41,6 +41,10 @@ std::pair<double, double> LiveTargetBracket(TVariedInput v, const TCoaterCase& c
       const TSliderRange r = InputSliderRange(InputIndex("X2"), c);
       return {0.99 * r.Lo, r.Hi};
     }
+    case TVariedInput::n: {
+      const TSliderRange r = InputSliderRange(InputIndex("n"), c);
+      return {r.Lo, r.Hi};
+    }
     case TVariedInput::H0: break;
   }
   const TSliderRange r = InputSliderRange(InputIndex("H0"), c);
