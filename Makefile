@@ -14,7 +14,8 @@ PACKAGE_PACKAGES := dpkg-dev file help2man pybind11-dev python3-dev python3-nump
 # What the tests, the benchmarks, the fuzzers and the package checks need besides.
 TEST_PACKAGES := locales libgtest-dev libbenchmark-dev clang libclang-rt-14-dev \
                  xvfb xauth xdotool x11-utils openbox imagemagick lintian desktop-file-utils appstream \
-                 python3-pytest python3-matplotlib python3-venv python3-build python3-setuptools python3-wheel
+                 python3-pytest python3-matplotlib python3-venv python3-build python3-setuptools python3-wheel \
+                 python3-pandas python3-distributed
 
 # Installs the packages named in $(1) that are missing.
 define install_missing
@@ -71,9 +72,11 @@ bench: deps build
 	$(BUILD)/bin/rollcoater-bench
 	$(BUILD)/bin/rollcoater-view-bench
 
-# solve() of the Python module against the C++ calculation of the same cases.
+# solve() of the Python module against the C++ calculation of the same cases;
+# a sweep of 10^6 cases on a Dask cluster of 1 and 2 worker processes against the in-process sweep.
 bench-python: deps build
 	PYTHONPATH=$(BUILD)/python /usr/bin/python3 -P python/benchmark.py --bench $(BUILD)/bin/rollcoater-bench
+	PYTHONPATH=$(BUILD)/python /usr/bin/python3 -P python/benchmark_distributed.py
 
 package:
 	$(call install_missing,$(RUN_PACKAGES) $(PACKAGE_PACKAGES))

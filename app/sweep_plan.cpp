@@ -74,12 +74,16 @@ std::vector<double> List(std::string_view valuesText) {
   }
 }
 
+// Digits only, as a whole number that fits.
+bool WholeNumber(std::string_view text, std::uint64_t& n) {
+  const char* const end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, n);
+  return !text.empty() && ec == std::errc() && ptr == end;
+}
+
 std::uint64_t Count(std::string_view text) {
   std::uint64_t count = 0;
-  const char* const end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, count);
-  if (text.empty() || ec != std::errc() || ptr != end)
-    throw TSweepUsageError("COUNT " + Quoted(text) + " is not a whole number");
+  if (!WholeNumber(text, count)) throw TSweepUsageError("COUNT " + Quoted(text) + " is not a whole number");
   return count;
 }
 
@@ -180,6 +184,21 @@ TSweepInputs SweepInputsOf(const TCoaterCase& c) {
   return in;
 }
 
+TSweepPart ParseSweepPart(std::string_view text) {
+  const std::size_t slash = text.find('/');
+  TSweepPart part;
+  if (slash == std::string_view::npos || !WholeNumber(text.substr(0, slash), part.K) ||
+      !WholeNumber(text.substr(slash + 1), part.M) || part.K < 1 || part.K > part.M)
+    throw TSweepUsageError(Quoted(text) + " is not K/M with whole numbers 1 <= K <= M");
+  return part;
+}
+
+TSweepRange SweepPartRange(std::uint64_t total, TSweepPart part) {
+  // Part j (from 0) starts at j q + min(j, r); j q <= total, so nothing overflows.
+  const std::uint64_t q = total / part.M, r = total % part.M, j = part.K - 1;
+  return {j * q + std::min(j, r), q + (j < r ? 1 : 0)};
+}
+
 TSweepPlan::TSweepPlan() {
   for (std::size_t i = 0; i < values_.size(); ++i) values_[i] = std::vector<double>{SweepDefaults[i]};
 }
@@ -223,7 +242,13 @@ void TSweepPlan::SetFromArgument(std::string_view argument) {
   }
 }
 
+void TSweepPlan::SelectPart(TSweepPart part) {
+  if (part.K < 1 || part.K > part.M) throw TSweepUsageError("a part K/M needs 1 <= K <= M");
+  part_ = part;
+}
+
 TSweepInputs TSweepPlan::Case(std::uint64_t i) const {
+  i += SweepPartRange(count_, part_).First;
   TSweepInputs in{};
   for (std::size_t k = values_.size(); k-- > 0;) {
     const std::uint64_t n = values_[k].size();

@@ -76,6 +76,22 @@ private:
 // a range whose values would not all differ or more than MaxSweepCases values.
 TSweepValues ParseSweepValues(std::string_view valuesText);
 
+// The K-th of M contiguous parts of a sweep's cases (1 <= K <= M), for
+// running one sweep as many jobs whose outputs are joined in order.
+struct TSweepPart {
+  std::uint64_t K = 1, M = 1;
+};
+
+// "K/M" with whole numbers 1 <= K <= M. Throws TSweepUsageError.
+TSweepPart ParseSweepPart(std::string_view text);
+
+// The first case and the number of cases of `part` among `total`: the first
+// total % M parts hold one case more than the others, so a part may be empty.
+struct TSweepRange {
+  std::uint64_t First = 0, Count = 0;
+};
+TSweepRange SweepPartRange(std::uint64_t total, TSweepPart part);
+
 class TSweepPlan {
 public:
   TSweepPlan();  // one case: every input at its default
@@ -86,10 +102,16 @@ public:
   // "NAME=VALUES"; the error text names the argument.
   void SetFromArgument(std::string_view argument);
 
+  // Keeps only the cases of `part` (K and M as ParseSweepPart checks them):
+  // CaseCount() and Case() count from the part's first case from then on.
+  void SelectPart(TSweepPart part);
+
   const TSweepValues& Values(int input) const { return values_[input]; }
-  std::uint64_t CaseCount() const { return count_; }
-  // Case i < CaseCount() of the product: the last input in the order of
-  // Inputs varies fastest (Mu, or n when given), R1 slowest.
+  // The cases of the whole product, whatever part is selected.
+  std::uint64_t ProductCount() const { return count_; }
+  std::uint64_t CaseCount() const { return SweepPartRange(count_, part_).Count; }
+  // Case i < CaseCount() of the selected part of the product: Mu varies
+  // fastest (n when given), R1 slowest. Worked out from the index alone.
   TSweepInputs Case(std::uint64_t i) const;
   // The inputs of its table: the required ones and the optional ones given.
   TShownInputs Shown() const;
@@ -99,6 +121,7 @@ private:
   std::array<TSweepValues, InputCount> values_;
   std::array<bool, InputCount> given_{};
   std::uint64_t count_ = 1;
+  TSweepPart part_;
 };
 
 }  // namespace rollcoater

@@ -25,7 +25,7 @@ namespace {
 
 constexpr std::string_view UsageHead =
     "usage: rollcoater-sweep [NAME=VALUES ...] [--target QTY=VALUE --vary NAME=LO:HI]\n"
-    "                        [-o FILE] [-j N] [--quiet]\n"
+    "                        [--part K/M] [--no-header] [-o FILE] [-j N] [--quiet]\n"
     "\n"
     "Runs every combination of the given input values as rollcoater-cli runs one\n"
     "case (without a results file) and writes one CSV row per case.\n";
@@ -35,6 +35,10 @@ constexpr std::string_view UsageFlowIndex =
 constexpr std::string_view UsageOptions =
     "  VALUES    V  or  V1,V2,...  or  START:STOP:STEP  or  START:STOP/COUNT\n"
     "            (numbers always with \".\" as the decimal mark)\n"
+    "  --part K/M  only the K-th of M contiguous parts of the cases (1 <= K <= M;\n"
+    "            their sizes differ by one at most, a part may be empty)\n"
+    "  --no-header  no header line: part 1 with it, then parts 2..M without,\n"
+    "            joined in order, are the whole sweep's output byte for byte\n"
     "  -o FILE   write the CSV to FILE; without -o or with \"-\", to standard output\n"
     "  -j N      worker threads (default: one per hardware thread)\n"
     "  --quiet   no progress line on the terminal\n"
@@ -217,7 +221,7 @@ void WriteError(std::string_view text) {
 TSweepArguments ParseSweepArguments(const std::vector<std::string>& args) {
   TSweepArguments a;
   bool outputGiven = false, threadsGiven = false;
-  std::optional<std::string> target, vary;
+  std::optional<std::string> target, vary, part;
   std::vector<std::string_view> names;  // of the NAME=VALUES arguments
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
@@ -232,6 +236,8 @@ TSweepArguments ParseSweepArguments(const std::vector<std::string>& args) {
       a.Help = true;
     } else if (arg == "--quiet") {
       a.Quiet = true;
+    } else if (arg == "--no-header") {
+      a.NoHeader = true;
     } else if (arg.starts_with("-o")) {
       if (outputGiven) throw TSweepUsageError("-o given twice");
       outputGiven = true;
@@ -242,8 +248,8 @@ TSweepArguments ParseSweepArguments(const std::vector<std::string>& args) {
       if (threadsGiven) throw TSweepUsageError("-j given twice");
       threadsGiven = true;
       a.Threads = ThreadCount(value("-j"));
-    } else if (arg == "--target" || arg == "--vary") {
-      std::optional<std::string>& slot = arg == "--target" ? target : vary;
+    } else if (arg == "--target" || arg == "--vary" || arg == "--part") {
+      std::optional<std::string>& slot = arg == "--target" ? target : arg == "--vary" ? vary : part;
       if (slot) throw TSweepUsageError(std::string(arg) + " given twice");
       slot = value(arg);
     } else if (arg.find('=') != std::string_view::npos) {
@@ -263,6 +269,13 @@ TSweepArguments ParseSweepArguments(const std::vector<std::string>& args) {
     if (std::find(names.begin(), names.end(), varied) != names.end())
       throw TSweepUsageError(std::string(varied) + " is varied by --vary; it cannot take values of its own");
     a.Target = t;
+  }
+  if (part) {
+    try {
+      a.Plan.SelectPart(ParseSweepPart(*part));
+    } catch (const TSweepUsageError& e) {
+      throw TSweepUsageError(std::string("--part ") + e.what());
+    }
   }
   return a;
 }
@@ -307,7 +320,7 @@ int SweepMain(int argc, const char* const* argv) {
   try {
     TCsvOutput out(a.Output);
     const TShownInputs shown = a.Plan.Shown();
-    out.Buffer() = SweepCsvHeader(shown);
+    if (!a.NoHeader) out.Buffer() = SweepCsvHeader(shown);
     TSweepOptions options;
     options.Threads = a.Threads;
     options.Stop = &Interrupted;

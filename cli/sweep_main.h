@@ -10,10 +10,11 @@
 namespace rollcoater {
 
 struct TSweepArguments {
-  TSweepPlan Plan;
+  TSweepPlan Plan;       // with the part of --part K/M selected
   std::string Output;    // empty: standard output
   unsigned Threads = 0;  // 0: one per hardware thread
   bool Quiet = false;
+  bool NoHeader = false;  // --no-header
   bool Help = false;
   std::optional<TSweepTarget> Target;  // --target QTY=VALUE with --vary NAME=LO:HI
 };

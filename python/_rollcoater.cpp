@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/case_outcome.h"
@@ -368,7 +369,8 @@ private:
 // progress(done, total) is called on this thread at least every 0.2 s while it
 // runs; it and Ctrl+C stop the run by raising.
 py::dict RunTable(const std::vector<py::array_t<double, py::array::c_style | py::array::forcecast>>& columns,
-                  bool zipped, unsigned threads, const py::object& progress, const py::object& target) {
+                  bool zipped, unsigned threads, const py::object& progress, const py::object& target,
+                  const std::optional<std::pair<std::uint64_t, std::uint64_t>>& part) {
   if (columns.size() != static_cast<std::size_t>(InputCount)) throw py::value_error("run_table() needs one array per input");
   std::array<std::vector<double>, InputCount> values;
   for (std::size_t i = 0; i < values.size(); ++i) values[i] = DoubleVector(columns[i]);
@@ -386,6 +388,7 @@ py::dict RunTable(const std::vector<py::array_t<double, py::array::c_style | py:
   } else {
     try {
       for (std::size_t i = 0; i < values.size(); ++i) plan.Set(Inputs[i].Name, TSweepValues(values[i]));
+      if (part) plan.SelectPart({part->first, part->second});
     } catch (const TSweepUsageError& e) {
       throw py::value_error(e.what());
     }
@@ -638,7 +641,15 @@ PYBIND11_MODULE(_rollcoater, m) {
   m.def("solve", &Solve, "inputs"_a, "Calculates one case (the seven inputs as floats) into a Solution.");
   m.def("solve_for", &SolveFor, "quantity"_a, "target"_a, "vary"_a, "lo"_a, "hi"_a, "fixed"_a, "rtol"_a, "xtol"_a,
         "Solves for the target with the core's Brent search; arguments already checked.");
-  m.def("run_table", &RunTable, "columns"_a, "zipped"_a, "threads"_a, "progress"_a, "target"_a,
-        "Runs the cases of a sweep (product) or of solve_many (zipped) into the table's columns.");
+  m.def("run_table", &RunTable, "columns"_a, "zipped"_a, "threads"_a, "progress"_a, "target"_a, "part"_a,
+        "Runs the cases of a sweep (product; part (K, M) or None) or of solve_many (zipped) into the table's\n"
+        "columns.");
+  m.def(
+      "part_range",
+      [](std::uint64_t total, std::uint64_t part, std::uint64_t parts) {
+        const TSweepRange r = SweepPartRange(total, {part, parts});
+        return py::make_tuple(r.First, r.Count);
+      },
+      "total"_a, "part"_a, "parts"_a, "(first case, number of cases) of part `part` (from 1) of `parts` of `total` cases.");
   m.def("read_results", &ReadResults, "path"_a, "Reads a results file into a dict.");
 }

@@ -116,6 +116,13 @@ TEST_F(SweepTool, HelpAndUsageErrors) {
       {{"-o", "--quiet", "X2=-1"}, "-o needs a value, not the option '--quiet'"},
       {{"-j", "-o", "w.csv"}, "-j needs a value, not the option '-o'"},
       {{"--frobnicate"}, "'--frobnicate': neither NAME=VALUES nor an option"},
+      {{"--part", "0/3"}, "--part '0/3' is not K/M"},
+      {{"--part", "4/3"}, "--part '4/3' is not K/M"},
+      {{"--part", "1/0"}, "--part '1/0' is not K/M"},
+      {{"--part", "x"}, "--part 'x' is not K/M"},
+      {{"--part"}, "--part needs a value"},
+      {{"--part", "--no-header"}, "--part needs a value"},
+      {{"--part", "1/2", "--part", "2/2"}, "--part given twice"},
       {{"4.0"}, "'4.0': neither NAME=VALUES nor an option"},
   };
   for (const Row& r : rows) {
@@ -279,6 +286,38 @@ TEST_F(SweepTool, ProgressLineOnATerminalOnly) {
   EXPECT_EQ(TerminalText(quiet, dir / "b.csv", status), "");
   EXPECT_EQ(status, 0);
   EXPECT_EQ(ReadFile(dir / "a.csv"), ReadFile(dir / "b.csv"));
+}
+
+// What an array job of M tasks writes: part 1 with the header, the others without.
+TEST_F(SweepTool, PartsJoinedInOrderAreTheWholeOutput) {
+  struct Sweep {
+    std::vector<std::string> args;
+    std::vector<unsigned> parts;
+  } sweeps[] = {
+      {{"U2=-5,-10,-20", "X2=-0.001,-2,-4,-65", "-j", "2"}, {1, 2, 5, 12, 13, 40}},  // 12 cases, some failing
+      {{"--target", "Hr=0.12", "--vary", "U2=-35:-1", "U1=30,40,50", "-j", "2"}, {2, 3, 4}},
+  };
+  for (const Sweep& sw : sweeps) {
+    const Outcome whole = Run(sw.args);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    for (const unsigned m : sw.parts) {
+      std::string joined;
+      for (unsigned k = 1; k <= m; ++k) {
+        std::vector<std::string> args = sw.args;
+        args.insert(args.end(), {"--part", std::to_string(k) + "/" + std::to_string(m)});
+        if (k > 1) args.push_back("--no-header");
+        const Outcome part = Run(args);
+        EXPECT_EQ(part.status, 0) << part.err;
+        EXPECT_EQ(part.err, "");
+        joined += part.out;
+      }
+      EXPECT_EQ(joined, whole.out) << m << " parts of " << sw.args[0];
+    }
+  }
+  const Outcome empty = Run({"U2=-5,-10", "--part", "3/3", "--no-header"});
+  EXPECT_EQ(empty.status, 0);
+  EXPECT_EQ(empty.out, "");
+  EXPECT_EQ(Run({"U2=-5,-10", "--part", "3/3"}).out, Header);
 }
 
 TEST_F(SweepTool, TargetRowsAreTheFoundCasesOrNoTarget) {

@@ -224,6 +224,50 @@ TEST(SweepPlan, CasesRunWithMuFastestAndDefaultsElsewhere) {
       }
 }
 
+TEST(SweepPlan, PartsAreContiguousSlicesOfSizesDifferingByOne) {
+  for (const std::uint64_t total : {0u, 1u, 7u, 12u, 100u})
+    for (const std::uint64_t m : {1u, 2u, 3u, 5u, 12u, 13u, 250u}) {
+      std::uint64_t next = 0, smallest = total, largest = 0;
+      for (std::uint64_t k = 1; k <= m; ++k) {
+        const TSweepRange r = SweepPartRange(total, {k, m});
+        EXPECT_EQ(r.First, next) << total << " " << k << "/" << m;
+        next += r.Count;
+        smallest = std::min(smallest, r.Count);
+        largest = std::max(largest, r.Count);
+      }
+      EXPECT_EQ(next, total) << m;
+      EXPECT_LE(largest - smallest, 1u) << total << " in " << m;
+    }
+  // No overflow at the ends of the index range.
+  const std::uint64_t big = std::numeric_limits<std::uint64_t>::max();
+  EXPECT_EQ(SweepPartRange(MaxSweepCases, {big, big}).First, MaxSweepCases);
+  EXPECT_EQ(SweepPartRange(MaxSweepCases, {MaxSweepCases, big}).First, MaxSweepCases - 1);
+  EXPECT_EQ(SweepPartRange(MaxSweepCases, {MaxSweepCases, big}).Count, 1u);
+  EXPECT_EQ(SweepPartRange(MaxSweepCases, {MaxSweepCases + 1, big}).Count, 0u);
+  EXPECT_EQ(SweepPartRange(big, {3, 3}).First + SweepPartRange(big, {3, 3}).Count, big);
+}
+
+TEST(SweepPlan, APartRunsTheSameCasesAsTheWholePlan) {
+  TSweepPlan whole;
+  whole.SetFromArgument("Mu=0.1,0.2");
+  whole.SetFromArgument("X2=-1:-3/5");
+  TSweepPlan part = whole;
+  part.SelectPart(ParseSweepPart("2/3"));
+  EXPECT_EQ(part.ProductCount(), 10u);
+  ASSERT_EQ(part.CaseCount(), 3u);  // 4, 3, 3
+  for (std::uint64_t i = 0; i < 3; ++i) EXPECT_EQ(part.Case(i), whole.Case(4 + i)) << i;
+
+  for (const char* bad : {"0/3", "4/3", "1/0", "1", "1/", "/3", "a/b", "-1/3", "1/3/4", " 1/3", "1/3 ",
+                          "1/99999999999999999999"}) {
+    try {
+      ParseSweepPart(bad);
+      ADD_FAILURE() << bad << ": accepted";
+    } catch (const TSweepUsageError& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string("'") + bad + "'"), std::string::npos) << e.what();
+    }
+  }
+}
+
 // Cases the model's tests know, one for each outcome of a sweep row.
 struct TStatusRow {
   TSweepInputs in;
@@ -385,6 +429,15 @@ TEST(RunSweep, RowsComeInCaseOrderWhateverTheThreads) {
   for (unsigned threads : {1u, 2u, 3u, 8u}) EXPECT_EQ(SweepText(plan, threads), sequential) << threads;
   for (const char* status : {",ok,", ",input,", ",split-not-found,", ",range-too-long,", ",float-error,"})
     EXPECT_NE(sequential.find(status), std::string::npos) << status;
+
+  std::string joined;  // parts, the last ones empty, on their own runners
+  const std::uint64_t m = plan.CaseCount() + 3;
+  for (std::uint64_t k = 1; k <= m; ++k) {
+    TSweepPlan part = plan;
+    part.SelectPart({k, m});
+    joined += SweepText(part, 2);
+  }
+  EXPECT_EQ(joined, sequential);
 }
 
 TEST(RunSweep, CasesGivenOneByOneComeInTheirOrder) {
@@ -532,12 +585,25 @@ TEST(SweepArguments, OptionsAndValues) {
   EXPECT_TRUE(a.Quiet);
   EXPECT_FALSE(a.Help);
   EXPECT_EQ(a.Plan.CaseCount(), 30u);
-  const TSweepArguments b = ParseSweepArguments({"-j8", "-oout.csv"});
+  EXPECT_FALSE(a.NoHeader);
+  const TSweepArguments b = ParseSweepArguments({"-j8", "-oout.csv", "--part", "2/7", "--no-header", "U1=1:9/100"});
   EXPECT_EQ(b.Threads, 8u);
   EXPECT_EQ(b.Output, "out.csv");
+  EXPECT_TRUE(b.NoHeader);
+  EXPECT_EQ(b.Plan.CaseCount(), 15u);  // 100 cases: 15, 15, 14, 14, 14, 14, 14
+  EXPECT_EQ(b.Plan.Case(0)[2], ParseSweepValues("1:9/100")[15]);
   EXPECT_EQ(ParseSweepArguments({"-o", "-"}).Output, "");  // standard output
   EXPECT_EQ(ParseSweepArguments({"-o", "./-j"}).Output, "./-j");
   EXPECT_EQ(ParseSweepArguments({"-o-j"}).Output, "-j");  // joined, FILE is taken as it is
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--part", "--no-header"}, {"-o", "--quiet"}, {"-o", "-q"}, {"-j", "--part"}, {"--target", "--vary"}}) {
+    try {
+      ParseSweepArguments(args);
+      ADD_FAILURE() << args[0] << " " << args[1] << ": accepted";
+    } catch (const TSweepUsageError& e) {
+      EXPECT_EQ(std::string(e.what()), args[0] + " needs a value, not the option '" + args[1] + "'");
+    }
+  }
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ import operator
 import os
 from collections.abc import Mapping, Set
 from itertools import islice
-from typing import Callable, Iterable, Literal, TypedDict, Union
+from typing import Any, Callable, Iterable, Literal, Tuple, TypedDict, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -37,8 +37,9 @@ from ._rollcoater import (
 __all__ = [
     "CalculationError", "FloatError", "InputError", "RangeTooLong", "ResultsFileError", "Solution",
     "SplitNotFound", "read_results", "solve", "solve_for", "solve_many", "sweep",
+    "monte_carlo", "summarize", "sensitivity", "Summary", "Spread",
     "Number", "Values", "TargetQuantity", "VariedInput", "FloatArray", "IntArray", "TextArray", "ObjectArray",
-    "Progress", "SweepTable", "ResultsFile",
+    "Progress", "SweepTable", "ResultsFile", "ROW_BYTES",
 ]
 
 
@@ -72,6 +73,8 @@ IntArray = npt.NDArray[np.int64]
 TextArray = npt.NDArray[np.str_]
 ObjectArray = npt.NDArray[np.object_]
 Progress = Callable[[int, int], object]
+# An input of monte_carlo(): fixed, (nominal, sd), or a frozen distribution.
+Spread = Union[Number, Tuple[Number, Number], Any]
 _COLUMN_TYPES = {"status": TextArray, "message": ObjectArray, "trials": IntArray, "N": IntArray}
 # n is a column only of the tables of calls that give it (total=False would say so for every key).
 SweepTable = TypedDict("SweepTable", {c: _COLUMN_TYPES.get(c, FloatArray) for c in _rollcoater.COLUMNS
@@ -336,8 +339,25 @@ def _target_arguments(func, quantity, target, vary, bracket):
     return quantity, target, vary, lo, hi
 
 
-def _table(func, zipped, threads, as_frame, progress, max_bytes, target, vary, inputs):
+def _part(func, part):
+    """part=(K, M): whole numbers with 1 <= K <= M, or None."""
+    if part is None:
+        return None
+    what = "None or a pair (K, M) of ints with 1 <= K <= M"
+    if not isinstance(part, (tuple, list)) or len(part) != 2:
+        raise _type_error(func, "part", what, part)
+    try:
+        k, m = (operator.index(x) for x in part)
+    except TypeError:
+        raise _type_error(func, "part", what, part) from None
+    if not 1 <= k <= m < 2 ** 64:
+        raise ValueError(f"{func}() argument part must be {what}, not {(k, m)}")
+    return k, m
+
+
+def _table(func, zipped, threads, as_frame, progress, max_bytes, target, vary, inputs, part=None):
     threads = _threads(func, threads)
+    part = _part(func, part)
     progress = _progress(func, progress)
     for name in inputs:
         if name not in _DEFAULTS:
@@ -361,8 +381,10 @@ def _table(func, zipped, threads, as_frame, progress, max_bytes, target, vary, i
         rows = lengths.pop() if lengths else 1
     else:
         rows = math.prod(len(c) for c in columns)
+        if part is not None and rows <= _rollcoater.MAX_CASES:
+            rows = _rollcoater.part_range(rows, *part)[1]
     _check_size(func, rows, max_bytes)
-    table = _rollcoater.run_table(columns, zipped, threads, progress, goal)
+    table = _rollcoater.run_table(columns, zipped, threads, progress, goal, part)
     # As in rollcoater-sweep's CSV: n only when the call gives or varies it.
     for n in _OPTIONAL:
         if n not in inputs and (goal is None or goal[2] != n):
@@ -404,12 +426,12 @@ def sweep(*args, **kwargs):
     inputs = {n: a.pop(n) for n in list(a) if n in _DEFAULTS}
     a.pop("kwargs", None)
     return _table("sweep", False, a.get("threads"), a.get("as_frame", False), a.get("progress"),
-                  a.get("max_bytes"), a.get("target"), a.get("vary"), inputs)
+                  a.get("max_bytes"), a.get("target"), a.get("vary"), inputs, a.get("part"))
 
 
 _SWEEP_SIGNATURE = _signature(
     [inspect.Parameter("threads", inspect.Parameter.POSITIONAL_OR_KEYWORD, default=None)],
-    lambda n: _DEFAULTS[n], _TABLE_OPTIONS[1:] + (("target", None), ("vary", None)), "dict")
+    lambda n: _DEFAULTS[n], _TABLE_OPTIONS[1:] + (("target", None), ("vary", None), ("part", None)), "dict")
 sweep.__signature__ = _SWEEP_SIGNATURE
 sweep.__doc__ = """Runs every combination of the values given for the inputs.
 
@@ -421,6 +443,10 @@ of the product of the other inputs is solved for the input (U2, X2, U1, H0 or n)
 in [lo, hi] whose complete run gives the quantity (Hr, Qr, H1, X1, Pmax or F)
 that value, as rollcoater-sweep --target QTY=VALUE --vary NAME=LO:HI does;
 the row is that of the found case, or status "no-target" with the reason.
+
+part=(K, M) runs only the K-th of M contiguous parts of the cases (their
+sizes differ by one at most; a part may be empty), as rollcoater-sweep
+--part K/M does: the parts' rows joined in order are the whole sweep's rows.
 """ + _TABLE_DOC
 
 
@@ -580,3 +606,7 @@ Solution.to_dict = _to_dict
 Solution.profile = _profile
 Solution._repr_html_ = _repr_html
 del _reduce, _write, _to_dict, _profile, _repr_html
+
+
+# Tolerance studies, on the functions above.
+from .tolerance import Summary, monte_carlo, sensitivity, summarize  # noqa: E402

@@ -13,6 +13,8 @@ import numpy as np
 import numpy.typing as npt
 
 __version__: str
+ROW_BYTES: int
+"""Bytes a row of a sweep()'s or solve_many()'s table is counted at against max_bytes."""
 
 Number = Union[float, int]
 Values = Union[Number, Iterable[Number], npt.ArrayLike]
@@ -229,6 +231,7 @@ def sweep(
     max_bytes: Optional[int] = None,
     target: Optional[Tuple[TargetQuantity, Number]] = None,
     vary: Optional[Tuple[VariedInput, Number, Number]] = None,
+    part: Optional[Tuple[int, int]] = None,
 ) -> SweepTable: ...
 @overload
 def sweep(
@@ -247,6 +250,7 @@ def sweep(
     max_bytes: Optional[int] = None,
     target: Optional[Tuple[TargetQuantity, Number]] = None,
     vary: Optional[Tuple[VariedInput, Number, Number]] = None,
+    part: Optional[Tuple[int, int]] = None,
 ) -> Any:
     """Runs every combination of the given values, each case as solve() runs it.
 
@@ -258,6 +262,7 @@ def sweep(
     total) is called at least every 0.2 s. A table larger than max_bytes (default a
     quarter of the physical memory) raises MemoryError before any case runs.
     target=(quantity, value) with vary=(input, lo, hi) solves each case for the input.
+    part=(K, M): only the K-th of M contiguous parts of the cases (as rollcoater-sweep --part K/M).
     """
 
 @overload
@@ -325,3 +330,62 @@ def read_results(path: Union[str, PathLike[str]]) -> ResultsFile:
 
     Raises OSError when it cannot be read, ResultsFileError when it is not a complete results file.
     """
+
+# An input of a tolerance study: fixed, (nominal, sd) of a normal spread, or a
+# frozen distribution with .rvs(size=, random_state=).
+Spread = Union[Number, Tuple[Number, Number], Any]
+
+class Summary:
+    """The summary of a tolerance table: stats[q] for q in Hr, Qr, Pmax, F (n,
+    mean, sd, quantiles {0.001, 0.01, 0.5, 0.99, 0.999: value}), failures
+    {status: {message: count}}, resolution (0: exact; else the relative bin
+    width of streamed quantiles)."""
+
+    samples: int
+    stats: Dict[str, Dict[str, Any]]
+    failures: Dict[str, Dict[str, int]]
+    resolution: float
+    @property
+    def failed(self) -> float:
+        """The fraction of the samples whose run failed."""
+    def failed_by_status(self) -> Dict[str, float]: ...
+    def to_csv(self) -> str:
+        """A row per statistic, the columns Hr, Qr, Pmax, F under the sweep's names."""
+
+def monte_carlo(
+    samples: int,
+    seed: int = 0,
+    client: Any = None,
+    summary_only: bool = False,
+    max_bytes: Optional[int] = None,
+    *,
+    R1: Spread = 10.0,
+    R2: Spread = 5.0,
+    U1: Spread = 50.0,
+    U2: Spread = -10.0,
+    H0: Spread = 0.25,
+    X2: Spread = -4.0,
+    Mu: Spread = 0.05,
+    n: Spread = 1.0,
+) -> Any:
+    """Runs `samples` cases with inputs drawn at random (chunks of 10000, each seeded from
+    SeedSequence(seed)); returns solve_many's table, or a Summary with summary_only=True.
+    """
+
+def summarize(table: Any) -> Summary:
+    """Mean, sd and quantiles of Hr, Qr, Pmax and F over the complete runs (exact), failures by reason."""
+
+def sensitivity(
+    quantity: str,
+    wrt: Union[None, str, Sequence[str]] = None,
+    *,
+    R1: Number = 10.0,
+    R2: Number = 5.0,
+    U1: Number = 50.0,
+    U2: Number = -10.0,
+    H0: Number = 0.25,
+    X2: Number = -4.0,
+    Mu: Number = 0.05,
+) -> Dict[str, float]:
+    """d(quantity)/d(input) by central differences for U1, U2 and Mu; R1, R2, H0 and X2 raise
+    ValueError (the results move in steps of about 1e-5 cm in them)."""

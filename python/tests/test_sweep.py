@@ -87,6 +87,25 @@ def test_same_rows_on_any_number_of_threads():
         same_table(one, rollcoater.sweep(threads=threads, **MIXED))
 
 
+@pytest.mark.parametrize("m", [1, 2, 5, 32, 33, 100])
+def test_parts_joined_in_order_are_the_whole_sweep(m):
+    whole = rollcoater.sweep(**MIXED)  # 32 cases
+    parts = [rollcoater.sweep(part=(k, m), threads=2, **MIXED) for k in range(1, m + 1)]
+    sizes = [len(p["R1"]) for p in parts]
+    assert max(sizes) - min(sizes) <= 1
+    same_table(whole, {c: np.concatenate([p[c] for p in parts]) for c in whole})
+
+
+@pytest.mark.parametrize("part, error", [
+    ((0, 3), ValueError), ((4, 3), ValueError), ((1, 0), ValueError), ((-1, 3), ValueError),
+    ((1, 2 ** 64), ValueError), ((1,), TypeError), ((1, 2, 3), TypeError), ((1.0, 2), TypeError),
+    ("1/2", TypeError), (3, TypeError),
+])
+def test_parts_it_refuses(part, error):
+    with pytest.raises(error, match="part"):
+        rollcoater.sweep(part=part, U2=[-5.0, -10.0])
+
+
 def test_column_types():
     t = rollcoater.sweep(U2=[-10.0, 1.0])
     for k in NAMES + NUMBERS:
