@@ -386,6 +386,7 @@ def sensitivity(
     H0: Number = 0.25,
     X2: Number = -4.0,
     Mu: Number = 0.05,
+    n: Number = 1.0,
 ) -> Dict[str, float]:
     """d(quantity)/d(input) by central differences for U1, U2 and Mu; R1, R2, H0 and X2 raise
     ValueError (the results move in steps of about 1e-5 cm in them)."""
