@@ -90,8 +90,10 @@ TResultsData LiveResultsData(const TCoaterCase& c, const TSolutionGrid& g) {
 
 std::vector<TKeyFigure> LiveKeyFigures(const TLiveResult& r) {
   std::vector<TKeyFigure> k;
-  for (int i = 0; i < RequiredInputCount; ++i) {
+  for (int i = 0; i < InputCount; ++i) {
     const TInputInfo& in = Inputs[static_cast<std::size_t>(i)];
+    // An optional input (n) only when it is not at its default.
+    if (in.Optional && InputValue(r.Case, i) == in.Default) continue;
     k.push_back({std::string(in.Name), std::string(in.Unit), ShortestText(InputValue(r.Case, i))});
   }
   if (!r.Complete() || !r.Data) return k;
