@@ -70,6 +70,7 @@ run: deps-run build-programs
 
 bench: deps build
 	$(BUILD)/bin/rollcoater-bench
+	$(BUILD)/bin/rollcoater-start-bench
 	$(BUILD)/bin/rollcoater-view-bench
 
 # solve() of the Python module against the C++ calculation of the same cases;

@@ -1,31 +1,13 @@
 #include "app/run_control.h"
 
-#include <memory>
 #include <optional>
 
 #include "model/calculation.h"
 #include "model/run_error.h"
-#include "report/decimal_mark.h"
 #include "report/number_text.h"
 #include "report/results_file.h"
 
 namespace rollcoater {
-namespace {
-
-// The single case, run flags and grid of the process; each run overwrites them.
-struct TRunState {
-  TCoaterCase Case;
-  bool InputsValid = false;
-  bool FileReady = false;
-  TSolutionGrid Grid;
-};
-
-TRunState& State() {
-  static const std::unique_ptr<TRunState> state = std::make_unique<TRunState>();
-  return *state;
-}
-
-}  // namespace
 
 bool ReadInputs(const TFieldTexts& fieldTexts, TCoaterCase& out, TRunServices& ui, char mark,
                 const TOptionalTexts& optionalTexts) {
@@ -56,44 +38,39 @@ bool TResultsFileSink::AppendResults(const TCoaterCase& c, const TSolutionGrid& 
   return WriteResults(c, g, mark);
 }
 
-void RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameText, TRunServices& ui) {
+TRunResult RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameText, TRunServices& ui, char mark,
+                   TSolutionGrid& grid) {
   TResultsFileSink file;
-  RunCase(fieldTexts, fileNameText, ui, file);
+  return RunCase(fieldTexts, fileNameText, ui, mark, grid, file);
 }
 
-void RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameText, TRunServices& ui, TResultsSink& sink,
-             const TOptionalTexts& optionalTexts) {
-  TRunState& s = State();
-  const char mark = DecimalMark();
-  s.FileReady = false;
-  ClearResult(s.Grid);  // no result until this run's calculation completes
-  s.InputsValid = ReadInputs(fieldTexts, s.Case, ui, mark, optionalTexts);
-  if (!s.InputsValid) return;
+TRunResult RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameText, TRunServices& ui, char mark,
+                   TSolutionGrid& grid, TResultsSink& sink, const TOptionalTexts& optionalTexts) {
+  TRunResult run;
+  ClearResult(grid);  // no result until this run's calculation completes
+  run.InputsValid = ReadInputs(fieldTexts, run.Case, ui, mark, optionalTexts);
+  if (!run.InputsValid) return run;
 
-  s.Case.FileName = fileNameText;
-  s.FileReady = sink.WriteInputSection(s.Case, mark);
-  if (!s.FileReady) {
+  run.Case.FileName = fileNameText;
+  run.FileReady = sink.WriteInputSection(run.Case, mark);
+  if (!run.FileReady) {
     ui.ShowMessageBox(MsgFileCanNotOpen);
-    return;
+    return run;
   }
 
-  const TCaseOutcome outcome = CalculationOutcome(Calculate(s.Case, s.Grid));
+  const TCaseOutcome outcome = CalculationOutcome(Calculate(run.Case, grid));
   // A floating-point error ends the run; the search's failures are messages.
   if (outcome.Kind == TOutcomeKind::FloatError) throw TFloatError(outcome.Calc.Fault, outcome.Message);
   if (!outcome.Ok()) {
     ui.ShowMessageBox(outcome.Message);
-    return;
+    return run;
   }
 
-  if (!sink.AppendHeader(s.Case)) ui.ShowMessageBox(MsgFileCanNotOpen);
-  if (!sink.AppendResults(s.Case, s.Grid, mark)) ui.ShowMessageBox(MsgFileCanNotOpen);
+  if (!sink.AppendHeader(run.Case)) ui.ShowMessageBox(MsgFileCanNotOpen);
+  if (!sink.AppendResults(run.Case, grid, mark)) ui.ShowMessageBox(MsgFileCanNotOpen);
   ui.ShowFinishDialog();
   ui.RefreshFileList();
+  return run;
 }
-
-const TCoaterCase& CurrentCase() { return State().Case; }
-const TSolutionGrid& CurrentGrid() { return State().Grid; }
-bool InputsValid() { return State().InputsValid; }
-bool FileReady() { return State().FileReady; }
 
 }  // namespace rollcoater

@@ -58,18 +58,23 @@ using TOptionalTexts = std::array<std::optional<std::string>, InputCount - Requi
 bool ReadInputs(const TFieldTexts& fieldTexts, TCoaterCase& c, TRunServices& ui, char mark,
                 const TOptionalTexts& optionalTexts = {});
 
-// The whole run with the process-wide case and grid. Errors that end the run
-// (TRunError and its kinds) propagate to the caller.
-void RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameText, TRunServices& ui);
-// The same run with its results sent to `sink` instead of the results file.
-void RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameText, TRunServices& ui, TResultsSink& sink,
-             const TOptionalTexts& optionalTexts = {});
+// What a run left: whether its inputs were valid and its results file could
+// be begun, and the case it read (only meaningful when InputsValid).
+struct TRunResult {
+  bool InputsValid = false;
+  bool FileReady = false;
+  TCoaterCase Case;
+};
 
-// The process-wide state the last run left behind: the last valid case, and a
-// grid whose N is -1 unless the last run's calculation completed.
-const TCoaterCase& CurrentCase();
-const TSolutionGrid& CurrentGrid();
-bool InputsValid();
-bool FileReady();
+// The whole run: the texts read with `mark` as decimal separator, the case
+// calculated on `grid` (N is -1 afterwards unless the calculation completed)
+// and its results sent to `sink`; the optional inputs from their texts (the
+// window has none: n = 1). Errors that end the run (TRunError and its
+// kinds) propagate to the caller.
+TRunResult RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameText, TRunServices& ui, char mark,
+                   TSolutionGrid& grid, TResultsSink& sink, const TOptionalTexts& optionalTexts = {});
+// The same run with its results written to the file named by fileNameText.
+TRunResult RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameText, TRunServices& ui, char mark,
+                   TSolutionGrid& grid);
 
 }  // namespace rollcoater

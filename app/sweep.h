@@ -61,9 +61,9 @@ struct TSweepRow {
 // What one worker owns: its case record and its grid, allocated once.
 struct TSweepWorkspace {
   TCoaterCase Case;
-  // The grid (1.2 MB, zero-filled), allocated when a case first needs one.
+  // The grid (1.2 MB, not zero-filled), allocated when a case first needs one.
   TSolutionGrid& Grid() {
-    if (!grid_) grid_ = std::make_unique<TSolutionGrid>();
+    if (!grid_) grid_ = NewSolutionGrid();
     return *grid_;
   }
   bool HasGrid() const { return grid_ != nullptr; }

@@ -64,7 +64,8 @@ void WholeRun(benchmark::State& state, TFieldTexts texts) {
   std::filesystem::create_directories(dir);
   const std::string file = (dir / "result.txt").string();
   TSilent ui;
-  for (auto _ : state) RunCase(texts, file, ui);
+  const auto grid = NewSolutionGrid();
+  for (auto _ : state) RunCase(texts, file, ui, '.', *grid);
   std::filesystem::remove_all(dir);
 }
 BENCHMARK_CAPTURE(WholeRun, default_case, TFieldTexts{"10.0", "5.0", "50.0", "-10.0", "0.25", "-4.0", "0.05"})

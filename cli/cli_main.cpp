@@ -144,19 +144,20 @@ int CliMain(int argc, const char* const* argv, std::ostream& stdOut, std::ostrea
     err << Usage();
     return Checked(2, out, err);
   }
-  ReloadDecimalMark();
+  const char mark = UserDecimalMark();
   TFieldTexts fields;
   for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = positional[i];
   const char* const fileName = positional[RequiredInputCount];
   const bool toStdout = std::string_view(fileName) == "-";
   TConsoleServices services(toStdout ? errOut : out, err);
   try {
+    const auto grid = NewSolutionGrid();
     if (toStdout) {
       TStreamSink sink(out);
-      RunCase(fields, fileName, services, sink, optional);
+      RunCase(fields, fileName, services, mark, *grid, sink, optional);
     } else {
       TResultsFileSink file;
-      RunCase(fields, fileName, services, file, optional);
+      RunCase(fields, fileName, services, mark, *grid, file, optional);
     }
   } catch (const std::exception& e) {
     err << "error: " << PrintableText(e.what()) << '\n';

@@ -18,10 +18,19 @@ if(ROLLCOATER_FUZZ)
 endif()
 
 # rollcoater_library(name SOURCES... DEPS...): one static library per folder.
+# Its include path holds its own folder alone, under the folder's path in the
+# source tree (build/include/NAME/ui/art -> ui/art), so that "ui/art/glyphs.h"
+# is found by the library and its dependants and by nothing else: a library
+# cannot include the headers of one it does not depend on.
 function(rollcoater_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(include_root ${PROJECT_BINARY_DIR}/include/${name})
+  get_filename_component(link_parent ${include_root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${link_parent})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${include_root}/${folder} SYMBOLIC)
+  target_include_directories(${name} PUBLIC ${include_root})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE rollcoater_options)
 endfunction()
 
@@ -37,4 +46,31 @@ function(rollcoater_test name)
     list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
+endfunction()
+
+# rollcoater_icons(VAR NAME SIZE...): the icon NAME as the program draws it
+# (rollcoater-icon-writer), one file per SIZE (pixels, or "scalable" for an SVG)
+# in icons/SIZE/ of the current build folder, each installed into the hicolor
+# theme. VAR gets the files.
+function(rollcoater_icons var name)
+  include(GNUInstallDirs)
+  set(files)
+  foreach(size IN LISTS ARGN)
+    if(size STREQUAL "scalable")
+      set(icon ${CMAKE_CURRENT_BINARY_DIR}/icons/scalable/${name}.svg)
+      set(theme_folder scalable)
+    else()
+      set(icon ${CMAKE_CURRENT_BINARY_DIR}/icons/${size}/${name}.png)
+      set(theme_folder ${size}x${size})
+    endif()
+    get_filename_component(icon_dir ${icon} DIRECTORY)
+    add_custom_command(OUTPUT ${icon}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
+      COMMAND rollcoater-icon-writer ${size} ${icon}
+      DEPENDS rollcoater-icon-writer
+      COMMENT "Drawing the ${size} icon ${name}")
+    list(APPEND files ${icon})
+    install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${theme_folder}/apps)
+  endforeach()
+  set(${var} ${files} PARENT_SCOPE)
 endfunction()

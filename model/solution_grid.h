@@ -2,6 +2,7 @@
 // Everything one calculation produces, on the 0.01 cm grid from the inlet end
 // (k = 0) to the film split (k = N). Fixed capacity, allocated once and reused.
 #include <cstdint>
+#include <memory>
 
 namespace rollcoater {
 
@@ -22,5 +23,9 @@ struct TSolutionGrid {
   double Hr = 0;          // carried-over film thickness, cm
   double CurrentGap = 0;  // the gap PressureGradient uses during one march step
 };
+
+// A grid on the heap, not zero-filled: a run writes every value before it
+// reads it (points 0..N), so a new grid costs only the pages a run touches.
+inline std::unique_ptr<TSolutionGrid> NewSolutionGrid() { return std::make_unique_for_overwrite<TSolutionGrid>(); }
 
 }  // namespace rollcoater

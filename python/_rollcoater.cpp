@@ -32,6 +32,7 @@
 #include "model/run_error.h"
 #include "report/results_file.h"
 #include "report/results_reader.h"
+#include "rollcoater_version.h"
 
 namespace py = pybind11;
 using namespace py::literals;
@@ -96,7 +97,7 @@ PyObject* ErrorClass(TOutcomeKind kind) {
 
 // Each thread calculates on a grid of its own, allocated once.
 TSolutionGrid& ThreadGrid() {
-  thread_local const std::unique_ptr<TSolutionGrid> grid(new TSolutionGrid);
+  thread_local const std::unique_ptr<TSolutionGrid> grid = NewSolutionGrid();
   return *grid;
 }
 
@@ -539,7 +540,7 @@ py::dict ReadResults(const py::object& path) {
 PYBIND11_MODULE(_rollcoater, m) {
   using namespace rollcoater;
   m.doc() = "The calculation, the sweep engine and the results file of rollcoater (used by the package rollcoater).";
-  m.attr("__version__") = ROLLCOATER_VERSION;
+  m.attr("__version__") = py::str(Version.data(), Version.size());
 
   // The inputs: name, default and unit, in the order of a case.
   py::list inputs;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
+#include <cstdint>
+#include <type_traits>
 #include <cfenv>
 #include <cmath>
 #include <limits>
@@ -23,12 +26,80 @@ struct TDecimalForm {
 
 int Clamp(int p) { return std::clamp(p, 2, MaxDigits); }
 
+__extension__ typedef unsigned __int128 TUint128;  // GCC's and Clang's
+
+// 5^s for s = 0..32: 5^32 < 2^75, so m 5^s fits 128 bits for any 53-bit m.
+constexpr int MaxExactScale = 32;
+constexpr std::array<TUint128, MaxExactScale + 1> PowersOfFive = [] {
+  std::array<TUint128, MaxExactScale + 1> p{};
+  TUint128 v = 1;
+  for (auto& x : p) {
+    x = v;
+    v *= 5;
+  }
+  return p;
+}();
+
+// The 18 digits of a positive normal double whose exponent k (v = d.ddd x 10^k)
+// lies in -15..17, by exact integer arithmetic: v 10^(17-k) = m 5^s 2^(e+s),
+// rounded to an integer with ties to even. False for other values.
+bool EighteenDigitsExact(double v, TDecimalForm& f) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+  const int biased = static_cast<int>(bits >> 52);
+  if (biased == 0 || biased == 0x7FF) return false;
+  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int e = biased - 1075;                // v = m 2^e
+  int k = ((e + 52) * 78913) >> 18;           // floor((e + 52) log10 2): k or k - 1
+  constexpr std::uint64_t Low = 100'000'000'000'000'000ULL, High = 10 * Low;  // 10^17, 10^18
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int s = 17 - k;
+    if (s < 0 || s > MaxExactScale) return false;
+    const TUint128 a = PowersOfFive[static_cast<std::size_t>(s)] * m;
+    const int t = e + s;
+    std::uint64_t n = 0;
+    bool roundUp = false;
+    if (t >= 0) {
+      if (t >= 64 || (a >> (64 - t)) != 0) return false;
+      n = static_cast<std::uint64_t>(a << t);
+    } else {
+      const int shift = -t;
+      if (shift >= 127) return false;
+      const TUint128 q = a >> shift;
+      const TUint128 r = a - (q << shift);
+      const TUint128 half = static_cast<TUint128>(1) << (shift - 1);
+      if (q >> 64 != 0) return false;
+      n = static_cast<std::uint64_t>(q);
+      roundUp = r > half || (r == half && (n & 1) != 0);
+    }
+    if (n >= High) {
+      ++k;
+      continue;
+    }
+    if (n < Low) {
+      --k;
+      continue;
+    }
+    if (roundUp && ++n == High) {  // 999...9.5 rounds to the next power of ten
+      n = Low;
+      ++k;
+    }
+    for (int i = MaxDigits - 1; i >= 0; --i, n /= 10) f.digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
+    f.E = k + 1;
+    f.count = MaxDigits;
+    return true;
+  }
+  return false;
+}
+
 // Step 2: the exact value written with 18 significant digits, ties to even.
 template <typename Real>
 TDecimalForm EighteenDigits(Real v) {
   TDecimalForm f;
   if (v == 0) return f;
   f.negative = std::signbit(v);
+  if constexpr (std::is_same_v<Real, double>) {
+    if (EighteenDigitsExact(std::fabs(v), f)) return f;
+  }
   char buf[48];
   // d.ddddddddddddddddde+XX: 18 digits, correctly rounded by the library.
   auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, MaxDigits - 1);

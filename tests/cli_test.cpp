@@ -20,6 +20,7 @@ namespace {
 
 using rollcoater::CompileCommaLocale;
 using rollcoater::ReadFile;
+using rollcoater::WithCommaMark;
 using rollcoater::TTempFolder;
 namespace fs = std::filesystem;
 
@@ -242,14 +243,7 @@ TEST_F(Cli, ReadsTheDecimalMarkOfTheUsersLocale) {
   const Launch german{.env = {{"LOCPATH", locales.Path().string()}, {"LC_ALL", "de_DE.UTF-8"}}, .fileSizeLimit = RLIM_INFINITY};
   Outcome o = RunCli(dir, {"10,0", "5,0", "50,0", "-10,0", "0,25", "-4,0", "0,05", "result.txt"}, german);
   EXPECT_EQ(o.status, 0) << o.err;
-  std::string expected = ReadFile(ROLLCOATER_GOLDEN_DEFAULT);
-  for (char& ch : expected)
-    if (ch == '.') ch = ',';
-  for (const std::string label : {"(Pa.s)", "(cm3/s.cm)"}) {
-    std::string withComma = label;
-    withComma[withComma.find('.')] = ',';
-    expected.replace(expected.find(withComma), withComma.size(), label);
-  }
+  const std::string expected = WithCommaMark(ReadFile(ROLLCOATER_GOLDEN_DEFAULT));
   EXPECT_EQ(ReadFile(dir / "result.txt"), expected);
 
   o = RunCli(dir, Default(), german);

@@ -1,13 +1,18 @@
 // Exact texts of numbers, both ways.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfenv>
+#include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <ostream>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "report/number_text.h"
 #include "test_cases.h"
@@ -150,6 +155,33 @@ TEST(NumberText, Integers) {
   EXPECT_EQ(FormatInteger(20), "20");
   EXPECT_EQ(FormatInteger(-5), "-5");
   EXPECT_EQ(FormatInteger(std::numeric_limits<std::int32_t>::min()), "-2147483648");
+}
+
+// The formatters take 18 digits of the exact binary value; they must be the
+// library's correctly rounded digits for every double, the ties to even of
+// short binary fractions (1 + 2^-18 ends in ...5625 at the 19th digit) included.
+TEST(NumberText, EighteenDigitsAreTheLibrarysForEveryKindOfDouble) {
+  auto reference = [](double v) {
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 17);
+    std::string s(buf, res.ptr);
+    s[s.find('e')] = 'E';
+    return s;
+  };
+  std::vector<double> values = {1 + std::ldexp(1.0, -18), 3 + std::ldexp(1.0, -18), 0.1, 1e17, 1e18, 1e-15, 1e-16,
+                                9.999999999999999e17, 99999999999999999.0, 123456789012345678.0, 0.3, 2.0 / 3};
+  for (int k = -20; k <= 20; ++k) {
+    const double p = std::pow(10.0, k);
+    values.insert(values.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300), 5 * p, 9.5 * p});
+  }
+  std::mt19937_64 random(18);
+  for (int j = 1; j <= 70; ++j)  // short binary fractions: odd m times 2^-j, whose digits end early
+    for (int i = 0; i < 200; ++i) values.push_back(std::ldexp(static_cast<double>((random() >> (11 + i % 50)) | 1), -j));
+  for (int i = 0; i < 200000; ++i) {  // any bits, with exponents around the exact path's range
+    const std::uint64_t bits = (random() & 0x800FFFFFFFFFFFFFULL) | (std::uint64_t(960 + random() % 140) << 52);
+    values.push_back(std::bit_cast<double>(bits));
+  }
+  for (const double v : values) ASSERT_EQ(FormatExponent(v, 18, 2, '.'), reference(v)) << std::hexfloat << v;
 }
 
 // The shortest text that reads back to the same double, in the given decimal mark.

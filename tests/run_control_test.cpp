@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cmath>
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,9 +44,12 @@ protected:
     fs::current_path(saved);
     SetDecimalMark('.');
   }
+  // A run of the texts with the decimal mark of the settings, on this test's grid.
+  TRunResult Run(const TFieldTexts& texts, const std::string& file) { return RunCase(texts, file, ui, DecimalMark(), *grid); }
   const TTempFolder folder{"rollcoater-run"};
   fs::path saved;
   TRecorder ui;
+  std::unique_ptr<TSolutionGrid> grid = NewGrid();
 };
 
 // The lines of a results file without their CR LF.
@@ -64,10 +70,10 @@ std::string GoldenInputSection(const std::string& x2 = "-4.0000") {
 }
 
 TEST_F(RunCaseTest, DefaultCaseWritesTheGoldenFileThenFinishesAndRefreshes) {
-  RunCase(DefaultTexts, "result.txt", ui);
+  const TRunResult run = Run(DefaultTexts, "result.txt");
   EXPECT_EQ(ui.calls, (std::vector<std::string>{"finish", "refresh"}));
-  EXPECT_TRUE(InputsValid());
-  EXPECT_TRUE(FileReady());
+  EXPECT_TRUE(run.InputsValid);
+  EXPECT_TRUE(run.FileReady);
   EXPECT_EQ(ReadFile("result.txt"), ReadFile(ROLLCOATER_GOLDEN_DEFAULT));
 }
 
@@ -75,7 +81,7 @@ TEST_F(RunCaseTest, ACaseOnAGridTieWritesItsGoldenFile) {
   // X2 = -2.155: the first trial's (X1 - X2)/0.01 is 275.5 up to the last
   // bits, and only the extended quotient rounds it the right way; the wrong
   // way shifts every table row by a grid interval.
-  RunCase({"49.0", "50.0", "130.0", "-0.95", "0.69", "-2.155", "1.4"}, "result.txt", ui);
+  Run({"49.0", "50.0", "130.0", "-0.95", "0.69", "-2.155", "1.4"}, "result.txt");
   EXPECT_EQ(ui.calls, (std::vector<std::string>{"finish", "refresh"}));
   EXPECT_EQ(ReadFile("result.txt"), ReadFile(ROLLCOATER_GOLDEN_GRID_TIE));
 }
@@ -125,9 +131,8 @@ TEST_F(RunCaseTest, RejectedInputShowsOneMessageAndLeavesTheFile) {
   for (const Row& r : rows) {
     std::ofstream("result.txt") << "earlier";
     ui.calls.clear();
-    RunCase(r.texts, "result.txt", ui);
+    EXPECT_FALSE(Run(r.texts, "result.txt").InputsValid);
     EXPECT_EQ(ui.calls, std::vector<std::string>{"message: " + std::string(r.message)}) << r.texts[3];
-    EXPECT_FALSE(InputsValid());
     EXPECT_EQ(ReadFile("result.txt"), "earlier");
   }
 }
@@ -135,28 +140,25 @@ TEST_F(RunCaseTest, RejectedInputShowsOneMessageAndLeavesTheFile) {
 TEST_F(RunCaseTest, BlanksAroundNumbersAreAccepted) {
   TFieldTexts texts = DefaultTexts;
   texts[1] = " 5.0 ";
-  RunCase(texts, "result.txt", ui);
-  EXPECT_EQ(CurrentCase().R2, 5.0);
+  EXPECT_EQ(Run(texts, "result.txt").Case.R2, 5.0);
   EXPECT_EQ(ui.calls.front(), "finish");
 }
 
 TEST_F(RunCaseTest, AFileThatCannotBeCreatedEndsTheRun) {
   for (const char* name : {"", "no/such/folder/result.txt"}) {
     ui.calls.clear();
-    RunCase(DefaultTexts, name, ui);
+    EXPECT_FALSE(Run(DefaultTexts, name).FileReady);
     EXPECT_EQ(ui.calls, std::vector<std::string>{"message: File can not open!"}) << name;
-    EXPECT_FALSE(FileReady());
   }
 }
 
 TEST_F(RunCaseTest, AFloatErrorEndsTheRunAfterTheInputSection) {
   TFieldTexts texts = DefaultTexts;
   texts[5] = "-6";
-  EXPECT_THROW(RunCase(texts, "result.txt", ui), TFloatError);
+  EXPECT_THROW(Run(texts, "result.txt"), TFloatError);
   EXPECT_TRUE(ui.calls.empty());
   EXPECT_EQ(ReadFile("result.txt"), GoldenInputSection("-6.0000"));
-  EXPECT_EQ(CurrentCase().X2, -6.0);
-  EXPECT_EQ(CurrentGrid().N, -1);
+  EXPECT_EQ(grid->N, -1);
 }
 
 TEST_F(RunCaseTest, SearchFailuresShowTheirMessageAfterTheInputSection) {
@@ -170,22 +172,22 @@ TEST_F(RunCaseTest, SearchFailuresShowTheirMessageAfterTheInputSection) {
       {{"10.0", "5.0", "50.0", "-10.0", "0.25", "-0.017", "0.05"}, MsgSplitNotFound},
   };
   for (const Row& r : rows) {
-    RunCase(DefaultTexts, "result.txt", ui);  // an earlier result
+    Run(DefaultTexts, "result.txt");  // an earlier result
     ui.calls.clear();
-    RunCase(r.texts, "result.txt", ui);
+    Run(r.texts, "result.txt");
     EXPECT_EQ(ui.calls, std::vector<std::string>{"message: " + std::string(r.message)}) << r.texts[5];
     const double x2 = *ParseNumber(r.texts[5], '.');
     EXPECT_EQ(ReadFile("result.txt"), GoldenInputSection(FormatFixed(x2, 7, 4, '.')));
-    EXPECT_EQ(CurrentGrid().N, -1);
+    EXPECT_EQ(grid->N, -1);
   }
 }
 
 TEST_F(RunCaseTest, ALaterShorterRunShowsNoRowsOfTheEarlierOne) {
-  RunCase(DefaultTexts, "result.txt", ui);
+  Run(DefaultTexts, "result.txt");
   ASSERT_EQ(ReadFile("result.txt"), ReadFile(ROLLCOATER_GOLDEN_DEFAULT));
   TFieldTexts texts = DefaultTexts;
   texts[5] = "-1.0";
-  RunCase(texts, "result.txt", ui);
+  Run(texts, "result.txt");
   // The file of the shorter run, read as a reader would: the input section
   // with the new X2, then one table row per grid point from the inlet end
   // near -1.00 to the film split, where P and dP/dx are zero.
@@ -197,7 +199,7 @@ TEST_F(RunCaseTest, ALaterShorterRunShowsNoRowsOfTheEarlierOne) {
   std::size_t end = 3;
   while (end < lines.size() && !lines[end].empty()) ++end;
   const std::size_t rows = end - 3;
-  const TSolutionGrid& g = CurrentGrid();
+  const TSolutionGrid& g = *grid;
   EXPECT_EQ(rows, static_cast<std::size_t>(g.N) + 1);
   EXPECT_LT(rows, 200u);
   EXPECT_EQ(lines[3].substr(0, 5), "-1.00");
@@ -207,32 +209,38 @@ TEST_F(RunCaseTest, ALaterShorterRunShowsNoRowsOfTheEarlierOne) {
   EXPECT_EQ(lines.size(), end + 28);  // nothing after the carried-over film
 }
 
-TEST_F(RunCaseTest, AFailedRunLeavesNoResultAndTheLastValidCase) {
-  RunCase(DefaultTexts, "result.txt", ui);
-  ASSERT_GT(CurrentGrid().N, 0);
+TEST_F(RunCaseTest, AFailedRunLeavesNoResult) {
+  Run(DefaultTexts, "result.txt");
+  ASSERT_GT(grid->N, 0);
   TFieldTexts texts = DefaultTexts;
   texts[0] = "20";
   texts[6] = "oops";  // R1 converts, Mu does not
-  RunCase(texts, "result.txt", ui);
-  EXPECT_FALSE(InputsValid());
-  EXPECT_EQ(CurrentCase().R1, 10.0);  // the case of the last valid input, not half of this one
-  EXPECT_EQ(CurrentGrid().N, -1);
-  EXPECT_EQ(CurrentGrid().Qr, 0.0);
+  EXPECT_FALSE(Run(texts, "result.txt").InputsValid);
+  EXPECT_EQ(grid->N, -1);
+  EXPECT_EQ(grid->Qr, 0.0);
 }
 
-TEST_F(RunCaseTest, TheDecimalMarkOfTheSettingsIsReadAndWritten) {
-  SetDecimalMark(',');
-  RunCase({"10,0", "5,0", "50,0", "-10,0", "0,25", "-4,0", "0,05"}, "result.txt", ui);
-  EXPECT_EQ(ui.calls.front(), "finish");
-  // Every number of the default file with "," for "."; the labels keep theirs.
-  std::string expected = ReadFile(ROLLCOATER_GOLDEN_DEFAULT);
-  for (char& ch : expected)
-    if (ch == '.') ch = ',';
-  for (const std::string label : {"(Pa.s)", "(cm3/s.cm)"}) {
-    std::string withComma = label;
-    withComma[withComma.find('.')] = ',';
-    expected.replace(expected.find(withComma), withComma.size(), label);
+// Every value a run reads it has written first: a grid full of NaNs gives the golden files.
+TEST_F(RunCaseTest, AGridThatWasNotClearedGivesTheGoldenFiles) {
+  const struct {
+    TFieldTexts texts;
+    const char* golden;
+  } rows[] = {
+      {DefaultTexts, ROLLCOATER_GOLDEN_DEFAULT},
+      {{"49.0", "50.0", "130.0", "-0.95", "0.69", "-2.155", "1.4"}, ROLLCOATER_GOLDEN_GRID_TIE},
+  };
+  for (const auto& r : rows) {
+    std::memset(static_cast<void*>(grid.get()), 0xFF, sizeof(TSolutionGrid));  // every double a NaN
+    ASSERT_TRUE(std::isnan(grid->U[GridCapacity - 1][ProfilePoints - 1]));
+    Run(r.texts, "result.txt");
+    EXPECT_EQ(ReadFile("result.txt"), ReadFile(r.golden)) << r.golden;
   }
+}
+
+TEST_F(RunCaseTest, TheDecimalMarkItIsGivenIsReadAndWritten) {
+  RunCase({"10,0", "5,0", "50,0", "-10,0", "0,25", "-4,0", "0,05"}, "result.txt", ui, ',', *grid);
+  EXPECT_EQ(ui.calls.front(), "finish");
+  const std::string expected = WithCommaMark(ReadFile(ROLLCOATER_GOLDEN_DEFAULT));
   EXPECT_EQ(ReadFile("result.txt"), expected);
 }
 

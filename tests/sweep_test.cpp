@@ -385,19 +385,20 @@ TEST(RunSweepCase, CompleteRowsEqualTheCommandLineRun) {
   };
   TSweepWorkspace w;
   TQuiet ui;
+  const auto grid = NewSolutionGrid();
   for (const TFieldTexts& texts : cases) {
     TSweepPlan plan;
     for (std::size_t i = 0; i < texts.size(); ++i) plan.SetFromArgument(std::string(Inputs[i].Name) + "=" + texts[i]);
     const TSweepRow row = RunSweepCase(plan.Case(0), w);
-    RunCase(texts, file, ui);
-    const TSolutionGrid& g = CurrentGrid();
+    const TRunResult run = RunCase(texts, file, ui, '.', *grid);
+    const TSolutionGrid& g = *grid;
     ASSERT_TRUE(row.Complete()) << texts[5] << " " << row.Message;
     EXPECT_EQ(row.N, g.N) << texts[5];
     EXPECT_EQ(row.X1, g.X1) << texts[5];
     EXPECT_EQ(row.H1, g.H1) << texts[5];
     EXPECT_EQ(row.Qr, g.Qr) << texts[5];
     EXPECT_EQ(row.Hr, g.Hr) << texts[5];
-    EXPECT_EQ(row.Summary.F, SummarizeGap(CurrentCase(), g).F) << texts[5];
+    EXPECT_EQ(row.Summary.F, SummarizeGap(run.Case, g).F) << texts[5];
   }
   std::filesystem::remove_all(dir);
 }

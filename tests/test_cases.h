@@ -43,6 +43,19 @@ inline std::string ReadFile(const std::filesystem::path& p) {
   return s.str();
 }
 
+// A results file's bytes as written with "," for decimal mark: every number's
+// "." becomes ","; the labels keep theirs.
+inline std::string WithCommaMark(std::string text) {
+  for (char& ch : text)
+    if (ch == '.') ch = ',';
+  for (const std::string label : {"(Pa.s)", "(cm3/s.cm)"}) {
+    std::string withComma = label;
+    withComma[withComma.find('.')] = ',';
+    for (std::size_t at; (at = text.find(withComma)) != std::string::npos;) text.replace(at, withComma.size(), label);
+  }
+  return text;
+}
+
 // A new, empty folder of its own under the temporary folder, removed with everything in it.
 class TTempFolder {
 public:

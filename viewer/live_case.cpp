@@ -120,7 +120,7 @@ std::vector<TKeyFigure> LiveKeyFigures(const TLiveResult& r) {
 }
 
 std::string LiveResultsFileBytes(const TCoaterCase& c, char mark, std::string* failure) {
-  auto g = std::make_unique<TSolutionGrid>();
+  const auto g = NewSolutionGrid();
   const TLiveResult r = ComputeLiveCase(c, *g);
   if (!r.Complete()) {
     if (failure) *failure = r.Failure;
@@ -157,7 +157,7 @@ std::uint64_t TLiveCalculator::Latest() const {
 }
 
 void TLiveCalculator::Work() {
-  const auto grid = std::make_unique<TSolutionGrid>();  // this thread's own
+  const auto grid = NewSolutionGrid();  // this thread's own
   for (;;) {
     TCoaterCase c;
     std::uint64_t generation = 0;

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "rollcoater_version.h"
 #include "viewer/headless.h"
 #include "viewer/view_window.h"
 
@@ -49,7 +51,7 @@ void PrintError(const QString& text) { std::fprintf(stderr, "rollcoater-view: %s
 int main(int argc, char* argv[]) {
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return Print(Usage);
   if (argc == 2 && (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-v") == 0))
-    return Print("rollcoater-view " ROLLCOATER_VERSION "\n");
+    return Print(("rollcoater-view " + std::string(rollcoater::Version) + "\n").c_str());
   UseOffscreenWhenHeadless(argc, argv);
   QApplication app(argc, argv);
   // Numbers are written by the program's own routines; the C library stays neutral.
@@ -57,7 +59,7 @@ int main(int argc, char* argv[]) {
   QApplication::setOrganizationName(QStringLiteral("rollcoater"));
   QApplication::setApplicationName(QStringLiteral("rollcoater-view"));
   QApplication::setApplicationDisplayName(QStringLiteral("Rollcoater Results"));
-  QApplication::setApplicationVersion(QStringLiteral(ROLLCOATER_VERSION));
+  QApplication::setApplicationVersion(QString::fromUtf8(rollcoater::Version.data(), static_cast<qsizetype>(rollcoater::Version.size())));
   QApplication::setDesktopFileName(QStringLiteral("rollcoater-view"));
   QIcon icon;
   for (int size : {16, 32, 48, 64, 128}) icon.addFile(QStringLiteral(":/icons/rollcoater-view-%1.png").arg(size));

@@ -140,6 +140,24 @@ def test_exceptions_carry_the_programs_message(changes, error, message):
     assert type(info.value) is error
 
 
+@pytest.mark.parametrize("changes, message, inputs", [
+    (dict(U2=0.0), "Improper input value !", ("U2",)),
+    (dict(U1=10.0), "U1 should be larger than |U2| !", ("U1", "U2")),
+    (dict(X2=math.nan), "Input data is not proper, try again!", ("X2",)),
+    (dict(Mu=0.0), "Mu must be positive", ("Mu",)),
+    (dict(R2=-5.0), "R2 must be positive", ("R2",)),
+    (dict(H0=0.0, U2=1.0), "Improper input value !", ("U2",)),  # the window's rules first
+])
+def test_an_input_error_names_the_inputs_of_the_broken_rule(changes, message, inputs):
+    values = case(**changes)
+    with pytest.raises(rollcoater.InputError) as info:
+        rollcoater.solve(**values)
+    assert str(info.value) == message
+    assert info.value.inputs == inputs
+    assert info.value.values == pytest.approx(tuple(values[n] for n in inputs), nan_ok=True)
+    assert rollcoater.InputError("x").inputs == ()
+
+
 def test_exception_classes():
     assert issubclass(rollcoater.InputError, ValueError)
     for cls in (rollcoater.SplitNotFound, rollcoater.RangeTooLong, rollcoater.FloatError):

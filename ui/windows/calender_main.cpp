@@ -186,7 +186,7 @@ void TForm1::BitBtn1Click() {
   for (std::size_t i = 0; i < fieldTexts.size(); ++i) fieldTexts[i] = fields[i]->text().toStdString();
   // Whatever ends the run is reported here, so that nothing reaches the event loop.
   try {
-    RunCase(fieldTexts, Edit11->text().toStdString(), *this);
+    RunCase(fieldTexts, Edit11->text().toStdString(), *this, DecimalMark(), *Grid);
   } catch (const std::exception& e) {
     ShowErrorReport(this, AppTitle, QString::fromUtf8(e.what()));
   } catch (...) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <string_view>
 
 #include "app/run_control.h"
@@ -93,6 +94,8 @@ private:
   TFinishForm* FinishForm = nullptr;
   TFolderChooser* Chooser = nullptr;  // links the drive selector and the two lists
   bool ShownBefore = false;
+  // Where OK's calculation runs; N is -1 unless the last run completed.
+  std::unique_ptr<TSolutionGrid> Grid = NewSolutionGrid();
 };
 
 }  // namespace rollcoater
