@@ -36,6 +36,7 @@ TCaseOutcome CheckCase(const TCoaterCase& c, TInputRules rules) {
   if (c.U1 < 0) return Broken(std::string(MsgImproperValue), {"U1"});
   if (c.X2 >= 0) return Broken(std::string(MsgImproperValue), {"X2"});
   if (std::fabs(c.U2) >= c.U1) return Broken(std::string(MsgU1Larger), {"U1", "U2"});
+  if (!(c.n >= MinFlowIndex && c.n <= MaxFlowIndex)) return Broken(std::string(MsgFlowIndexRange), {"n"});
   if (rules == TInputRules::Physical) {
     for (const TInputInfo& in : Inputs)
       if (in.Positive && !(c.*in.Field > 0)) return Broken(std::string(in.Name) + " must be positive", {in.Name});

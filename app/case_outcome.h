@@ -19,6 +19,7 @@ inline constexpr std::string_view MsgU1Larger = "U1 should be larger than |U2| !
 inline constexpr std::string_view MsgFileCanNotOpen = "File can not open!";
 inline constexpr std::string_view MsgSplitNotFound = "Film split point can not be found!";
 inline constexpr std::string_view MsgRangeTooLong = "Calculation range is too long!";
+inline constexpr std::string_view MsgFlowIndexRange = "Flow behaviour index n must be between 0.2 and 2 !";
 
 enum class TOutcomeKind { Ok, Input, SplitNotFound, RangeTooLong, FloatError };
 
@@ -26,7 +27,7 @@ enum class TOutcomeKind { Ok, Input, SplitNotFound, RangeTooLong, FloatError };
 std::string_view OutcomeKindText(TOutcomeKind kind);
 
 enum class TInputRules {
-  Window,    // the window's: every input a finite number, U2 < 0, U1 >= 0, X2 < 0, U1 > |U2|
+  Window,    // the window's: every input a finite number, U2 < 0, U1 >= 0, X2 < 0, U1 > |U2|; then 0.2 <= n <= 2
   Physical,  // the window's, then every input that is only physical when positive (R1, R2, H0, Mu) > 0
 };
 

@@ -9,15 +9,20 @@
 
 namespace rollcoater {
 
-bool ReadInputs(const TFieldTexts& fieldTexts, TCoaterCase& out, TRunServices& ui, char mark) {
+bool ReadInputs(const TFieldTexts& fieldTexts, TCoaterCase& out, TRunServices& ui, char mark,
+                const TOptionalTexts& optionalTexts) {
   TCoaterCase c = out;
-  for (std::size_t i = 0; i < fieldTexts.size(); ++i) {
-    const std::optional<double> v = ParseNumber(fieldTexts[i], mark);
+  for (int i = 0; i < InputCount; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const std::string* text = i < RequiredInputCount ? &fieldTexts[k]
+                              : optionalTexts[k - RequiredInputCount] ? &*optionalTexts[k - RequiredInputCount]
+                                                                      : nullptr;
+    const std::optional<double> v = text ? ParseNumber(*text, mark) : Inputs[k].Default;
     if (!v) {
       ui.ShowMessageBox(MsgInputNotProper);
       return false;
     }
-    InputValue(c, static_cast<int>(i)) = *v;
+    InputValue(c, i) = *v;
   }
   if (const TCaseOutcome checked = CheckCase(c); !checked.Ok()) {
     ui.ShowMessageBox(checked.Message);
@@ -40,10 +45,10 @@ TRunResult RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameTex
 }
 
 TRunResult RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameText, TRunServices& ui, char mark,
-                   TSolutionGrid& grid, TResultsSink& sink) {
+                   TSolutionGrid& grid, TResultsSink& sink, const TOptionalTexts& optionalTexts) {
   TRunResult run;
   ClearResult(grid);  // no result until this run's calculation completes
-  run.InputsValid = ReadInputs(fieldTexts, run.Case, ui, mark);
+  run.InputsValid = ReadInputs(fieldTexts, run.Case, ui, mark, optionalTexts);
   if (!run.InputsValid) return run;
 
   run.Case.FileName = fileNameText;

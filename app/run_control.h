@@ -1,6 +1,7 @@
 #pragma once
 // Run control: one press of OK, from the field texts to the finish dialog.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,11 +48,15 @@ public:
 
 // The texts of the window's fields, in the order of Inputs.
 using TFieldTexts = std::array<std::string, RequiredInputCount>;
+// The texts of the optional inputs that follow them in Inputs (the command
+// line's --flow-index); an empty one stands for the input's default.
+using TOptionalTexts = std::array<std::optional<std::string>, InputCount - RequiredInputCount>;
 
-// Converts and checks the seven texts into the numeric fields of `c`; shows at
-// most one message. Returns the new value of InputsValid; `c` changes only
-// when it is true.
-bool ReadInputs(const TFieldTexts& fieldTexts, TCoaterCase& c, TRunServices& ui, char mark);
+// Converts and checks the seven texts (and the optional ones, each its default
+// when not given) into the numeric fields of `c`; shows at most one message.
+// Returns the new value of InputsValid; `c` changes only when it is true.
+bool ReadInputs(const TFieldTexts& fieldTexts, TCoaterCase& c, TRunServices& ui, char mark,
+                const TOptionalTexts& optionalTexts = {});
 
 // What a run left: whether its inputs were valid and its results file could
 // be begun, and the case it read (only meaningful when InputsValid).
@@ -63,10 +68,11 @@ struct TRunResult {
 
 // The whole run: the texts read with `mark` as decimal separator, the case
 // calculated on `grid` (N is -1 afterwards unless the calculation completed)
-// and its results sent to `sink`. Errors that end the run (TRunError and its
+// and its results sent to `sink`; the optional inputs from their texts (the
+// window has none: n = 1). Errors that end the run (TRunError and its
 // kinds) propagate to the caller.
 TRunResult RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameText, TRunServices& ui, char mark,
-                   TSolutionGrid& grid, TResultsSink& sink);
+                   TSolutionGrid& grid, TResultsSink& sink, const TOptionalTexts& optionalTexts = {});
 // The same run with its results written to the file named by fileNameText.
 TRunResult RunCase(const TFieldTexts& fieldTexts, const std::string& fileNameText, TRunServices& ui, char mark,
                    TSolutionGrid& grid);

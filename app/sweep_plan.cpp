@@ -203,6 +203,12 @@ TSweepPlan::TSweepPlan() {
   for (std::size_t i = 0; i < values_.size(); ++i) values_[i] = std::vector<double>{SweepDefaults[i]};
 }
 
+TShownInputs TSweepPlan::Shown() const {
+  TShownInputs shown = RequiredInputsShown;
+  for (std::size_t i = 0; i < shown.size(); ++i) shown[i] = shown[i] || given_[i];
+  return shown;
+}
+
 int TSweepPlan::CheckName(std::string_view name) const {
   const int i = InputIndex(name);
   if (i < 0) {

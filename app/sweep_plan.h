@@ -22,6 +22,15 @@ inline constexpr TSweepInputs SweepDefaults = [] {
   return d;
 }();
 
+// The inputs a sweep's table has columns for: every required input, an
+// optional one (n) only when the sweep gives it values.
+using TShownInputs = std::array<bool, InputCount>;
+inline constexpr TShownInputs RequiredInputsShown = [] {
+  TShownInputs shown{};
+  for (std::size_t i = 0; i < shown.size(); ++i) shown[i] = !Inputs[i].Optional;
+  return shown;
+}();
+
 // The case of `inputs` (FileName empty), and back.
 TCoaterCase SweepCase(const TSweepInputs& inputs);
 TSweepInputs SweepInputsOf(const TCoaterCase& c);
@@ -102,8 +111,10 @@ public:
   std::uint64_t ProductCount() const { return count_; }
   std::uint64_t CaseCount() const { return SweepPartRange(count_, part_).Count; }
   // Case i < CaseCount() of the selected part of the product: Mu varies
-  // fastest, R1 slowest. Worked out from the index alone.
+  // fastest (n when given), R1 slowest. Worked out from the index alone.
   TSweepInputs Case(std::uint64_t i) const;
+  // The inputs of its table: the required ones and the optional ones given.
+  TShownInputs Shown() const;
 
 private:
   int CheckName(std::string_view name) const;  // the input's position

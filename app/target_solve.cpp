@@ -16,7 +16,8 @@ using L = long double;
 
 constexpr std::array<std::string_view, 6> QuantityNames = {"Hr", "Qr", "H1", "X1", "Pmax", "F"};
 // The position in Inputs of each TVariedInput.
-constexpr std::array<int, 4> VariedIndex = {InputIndex("U2"), InputIndex("X2"), InputIndex("U1"), InputIndex("H0")};
+constexpr std::array<int, 5> VariedIndex = {InputIndex("U2"), InputIndex("X2"), InputIndex("U1"), InputIndex("H0"),
+                                            InputIndex("n")};
 static_assert(std::find(VariedIndex.begin(), VariedIndex.end(), -1) == VariedIndex.end());
 
 }  // namespace

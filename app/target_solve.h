@@ -17,7 +17,7 @@ namespace rollcoater {
 enum class TTargetQuantity { Hr, Qr, H1, X1, Pmax, F };
 
 // Inputs that can be varied to reach it.
-enum class TVariedInput { U2, X2, U1, H0 };
+enum class TVariedInput { U2, X2, U1, H0, n };
 
 // Relative closeness of a result to the target (the default of RTol), and the
 // bracket width (relative to the input) below which the bracket is taken to
@@ -80,7 +80,7 @@ double TargetQuantityValue(TTargetQuantity q, const TCoaterCase& c, const TSolut
 // exact form with `mark` as decimal separator.
 std::string TargetMessage(const TTargetResult& r, char mark = '.');
 
-// Names as users write them: "Hr", "Qr", "H1", "X1", "Pmax", "F"; "U2", "X2", "U1", "H0".
+// Names as users write them: "Hr", "Qr", "H1", "X1", "Pmax", "F"; "U2", "X2", "U1", "H0", "n".
 std::string_view TargetQuantityName(TTargetQuantity q);
 std::string_view VariedInputName(TVariedInput v);
 std::optional<TTargetQuantity> ParseTargetQuantity(std::string_view name);

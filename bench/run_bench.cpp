@@ -12,7 +12,7 @@ namespace {
 
 using namespace rollcoater;
 
-TCoaterCase MakeCase(double R, double X2) {
+TCoaterCase MakeCase(double R, double X2, double n = 1) {
   TCoaterCase c;
   c.R1 = R == 0 ? 10.0 : R;
   c.R2 = R == 0 ? 5.0 : R;
@@ -21,6 +21,7 @@ TCoaterCase MakeCase(double R, double X2) {
   c.H0 = 0.25;
   c.X2 = X2;
   c.Mu = 0.05;
+  c.n = n;
   return c;
 }
 
@@ -37,6 +38,9 @@ void Calculation(benchmark::State& state, TCoaterCase c) {
 }
 BENCHMARK_CAPTURE(Calculation, default_case, MakeCase(0, -4.0))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Calculation, long_case_R50_X2_m40, MakeCase(50, -40.0))->Unit(benchmark::kMicrosecond);
+// The power-law liquid on the default case: a root solve for the gradient at every point.
+BENCHMARK_CAPTURE(Calculation, power_law_n0_6_default_case, MakeCase(0, -4.0, 0.6))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Calculation, power_law_n1_8_default_case, MakeCase(0, -4.0, 1.8))->Unit(benchmark::kMicrosecond);
 
 // The results text of the default case (number texts only, no file).
 void ResultsTextOfDefault(benchmark::State& state) {

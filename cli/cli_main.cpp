@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/run_control.h"
 #include "model/inputs.h"
@@ -31,13 +33,19 @@ constexpr std::string_view UsageBody =
     "  R1, R2  roll radii (cm)           U1, U2  roll surface speeds (cm/s)\n"
     "  H0      minimum gap (cm)          X2      inlet stagnation point (cm)\n"
     "  Mu      viscosity (Pa.s)\n"
+    "  --flow-index N  a power-law liquid (tau = K |du/dy|^(n-1) du/dy) of flow\n"
+    "                  behaviour index N, 0.2 to 2, before or after the others;\n"
+    "                  Mu is then its consistency K (Pa.s^n). Default 1: Newtonian.\n"
     "Numbers use the decimal separator of the user's locale (LC_NUMERIC).\n";
 constexpr std::string_view UsageEnd =
     "Exit status: 0 finished, 1 a message, 2 usage, 3 an error ended the run.\n"
     "  --help     this text          --version  the program's version\n";
 
+constexpr std::string_view FlowIndexOption = "--flow-index";
+
 std::string Usage() {
-  return "usage: rollcoater-cli " + InputWords(&TInputInfo::Name) + "FILE\n" + std::string(UsageBody) +
+  return "usage: rollcoater-cli " + InputWords(&TInputInfo::Name) + "FILE\n" + "       rollcoater-cli " +
+         std::string(FlowIndexOption) + " N " + InputWords(&TInputInfo::Name) + "FILE\n" + std::string(UsageBody) +
          "Example: rollcoater-cli " + InputWords(&TInputInfo::InitialText) + "result.txt\n" + std::string(UsageEnd);
 }
 
@@ -117,23 +125,39 @@ int CliMain(int argc, const char* const* argv, std::ostream& stdOut, std::ostrea
     out.Put("rollcoater-cli " + std::string(Version) + "\n");
     return Checked(0, out, err);
   }
-  if (argc != RequiredInputCount + 2) {
+  // The positional texts, and --flow-index N anywhere among them (N is taken
+  // as it is, also when it starts with "-").
+  std::vector<const char*> positional;
+  TOptionalTexts optional;
+  std::optional<std::string>& flowIndex = optional[static_cast<std::size_t>(InputIndex("n") - RequiredInputCount)];
+  bool usable = true;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) != FlowIndexOption) {
+      positional.push_back(argv[i]);
+    } else if (flowIndex || i + 1 == argc) {
+      usable = false;  // given twice, or without its number
+    } else {
+      flowIndex = argv[++i];
+    }
+  }
+  if (!usable || positional.size() != RequiredInputCount + 1) {
     err << Usage();
     return Checked(2, out, err);
   }
   const char mark = UserDecimalMark();
   TFieldTexts fields;
-  for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = argv[i + 1];
-  const char* const fileName = argv[RequiredInputCount + 1];
+  for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = positional[i];
+  const char* const fileName = positional[RequiredInputCount];
   const bool toStdout = std::string_view(fileName) == "-";
   TConsoleServices services(toStdout ? errOut : out, err);
   try {
     const auto grid = NewSolutionGrid();
     if (toStdout) {
       TStreamSink sink(out);
-      RunCase(fields, fileName, services, mark, *grid, sink);
+      RunCase(fields, fileName, services, mark, *grid, sink, optional);
     } else {
-      RunCase(fields, fileName, services, mark, *grid);
+      TResultsFileSink file;
+      RunCase(fields, fileName, services, mark, *grid, file, optional);
     }
   } catch (const std::exception& e) {
     err << "error: " << PrintableText(e.what()) << '\n';

@@ -7,11 +7,12 @@
 
 namespace rollcoater {
 
-std::string SweepCsvHeader() {
+std::string SweepCsvHeader(const TShownInputs& shown) {
   std::string out;
-  for (const std::string_view column : SweepColumns) {
+  for (std::size_t i = 0; i < SweepColumns.size(); ++i) {
+    if (i < shown.size() && !shown[i]) continue;
     if (!out.empty()) out += ',';
-    out += column;
+    out += SweepColumns[i];
   }
   out += '\n';
   return out;
@@ -42,9 +43,11 @@ void AppendCsvInteger(std::string& out, int n) {
 
 }  // namespace
 
-void AppendCsvRow(std::string& out, const TSweepRow& row) {
-  for (const double v : row.Inputs) {
-    if (!std::isnan(v)) AppendCsvNumber(out, v);  // a target solve without a result leaves its input empty
+void AppendCsvRow(std::string& out, const TSweepRow& row, const TShownInputs& shown) {
+  for (std::size_t i = 0; i < row.Inputs.size(); ++i) {
+    if (!shown[i]) continue;
+    // A target solve without a result leaves its input empty.
+    if (!std::isnan(row.Inputs[i])) AppendCsvNumber(out, row.Inputs[i]);
     out += ',';
   }
   out += SweepStatusText(row.Status);

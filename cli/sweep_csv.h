@@ -8,8 +8,8 @@
 
 namespace rollcoater {
 
-// The header row, ending in LF.
-std::string SweepCsvHeader();
+// The header row, ending in LF: the shown inputs' names, then the results.
+std::string SweepCsvHeader(const TShownInputs& shown = RequiredInputsShown);
 
 // Appends one field, in double quotes when it holds a comma, a quote or a line end.
 void AppendCsvText(std::string& out, std::string_view text);
@@ -19,6 +19,6 @@ void AppendCsvNumber(std::string& out, double v);
 
 // Appends one row ending in LF; the columns after the message are empty
 // unless the case completed.
-void AppendCsvRow(std::string& out, const TSweepRow& row);
+void AppendCsvRow(std::string& out, const TSweepRow& row, const TShownInputs& shown = RequiredInputsShown);
 
 }  // namespace rollcoater

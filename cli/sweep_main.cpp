@@ -29,6 +29,9 @@ constexpr std::string_view UsageHead =
     "\n"
     "Runs every combination of the given input values as rollcoater-cli runs one\n"
     "case (without a results file) and writes one CSV row per case.\n";
+constexpr std::string_view UsageFlowIndex =
+    "            or n, a power-law liquid's flow behaviour index (0.2 to 2, default 1;\n"
+    "            Mu is then its consistency K), a column after Mu only when given\n";
 constexpr std::string_view UsageOptions =
     "  VALUES    V  or  V1,V2,...  or  START:STOP:STEP  or  START:STOP/COUNT\n"
     "            (numbers always with \".\" as the decimal mark)\n"
@@ -44,9 +47,9 @@ constexpr std::string_view UsageOptions =
     "            solve each case for the NAME in [LO, HI] that gives QTY = VALUE\n"
     "            and write the row of the found case (status no-target and the\n"
     "            reason when there is none); QTY is Hr Qr H1 X1 Pmax F, NAME is\n"
-    "            U2 X2 U1 H0 and is not given as NAME=VALUES as well\n"
-    "The cases run in the order R1, R2, U1, U2, H0, X2, Mu with Mu varying fastest,\n"
-    "at most 100000000 of them; the rows come out in that order.\n"
+    "            U2 X2 U1 H0 n and is not given as NAME=VALUES as well\n"
+    "The cases run in the order R1, R2, U1, U2, H0, X2, Mu (, n) with the last\n"
+    "varying fastest, at most 100000000 of them; the rows come out in that order.\n"
     "Example: rollcoater-sweep X2=-8:-1:0.5 U2=-5,-10,-20 -o window.csv\n"
     "Exit status: 0 every row written, 2 usage, 3 the output cannot be written,\n"
     "130 stopped by Ctrl+C.\n";
@@ -60,7 +63,7 @@ std::string Usage() {
     defaults += (i > 0 ? ", " : "") + std::string(in.InitialText);
   }
   return std::string(UsageHead) + "  NAME      " + names + "; a name not given keeps the window's value\n" +
-         "            (" + defaults + ")\n" + std::string(UsageOptions);
+         "            (" + defaults + ")\n" + std::string(UsageFlowIndex) + std::string(UsageOptions);
 }
 
 constexpr unsigned MaxThreads = 1024;
@@ -193,7 +196,7 @@ void ReadVary(std::string_view text, TSweepTarget& t) {
   const std::size_t colon = text.find(':', eq == std::string_view::npos ? 0 : eq);
   const auto v = ParseVariedInput(text.substr(0, eq));
   if (eq == std::string_view::npos || colon == std::string_view::npos || !v)
-    throw TSweepUsageError("--vary '" + std::string(text) + "': NAME=LO:HI with NAME one of U2 X2 U1 H0");
+    throw TSweepUsageError("--vary '" + std::string(text) + "': NAME=LO:HI with NAME one of U2 X2 U1 H0 n");
   t.Vary = *v;
   t.Lo = TargetNumber("--vary", text.substr(eq + 1, colon - eq - 1));
   t.Hi = TargetNumber("--vary", text.substr(colon + 1));
@@ -316,7 +319,8 @@ int SweepMain(int argc, const char* const* argv) {
   TProgressLine progress(!a.Quiet && ::isatty(STDERR_FILENO) == 1, a.Plan.CaseCount());
   try {
     TCsvOutput out(a.Output);
-    if (!a.NoHeader) out.Buffer() = SweepCsvHeader();
+    const TShownInputs shown = a.Plan.Shown();
+    if (!a.NoHeader) out.Buffer() = SweepCsvHeader(shown);
     TSweepOptions options;
     options.Threads = a.Threads;
     options.Stop = &Interrupted;
@@ -325,7 +329,7 @@ int SweepMain(int argc, const char* const* argv) {
     RunSweep(
         a.Plan,
         [&](const TSweepRow& row) {
-          AppendCsvRow(out.Buffer(), row);
+          AppendCsvRow(out.Buffer(), row, shown);
           out.RowDone();
         },
         options);

@@ -15,7 +15,8 @@ struct TCoaterCase {
   double U2 = 0;   // surface speed of roll 2, cm/s (negative: reverse running)
   double H0 = 0;   // minimum gap at x = 0, cm
   double X2 = 0;   // inlet stagnation point, cm (negative: upstream of the nip)
-  double Mu = 0;   // viscosity, Pa.s
+  double Mu = 0;   // viscosity, Pa.s; for a power-law liquid the consistency K, Pa.s^n
+  double n = 1;    // flow behaviour index: 1 Newtonian, below 1 shear-thinning, above shear-thickening
   std::string FileName;  // results file, as entered
 };
 

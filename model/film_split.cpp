@@ -20,7 +20,12 @@ double FalsePositionPoint(double Xp, double Pp, double Xn, double Pn) {
   return static_cast<double>(-L(b) / a);
 }
 
-TMarchResult MarchPressure(const TCoaterCase& c, TSolutionGrid& g, double X1) {
+namespace {
+
+// The march and the search for any gradient(H1, h); the Newtonian one is
+// inlined, so its arithmetic is the same as when it was written in place.
+template <typename Gradient>
+TMarchResult March(const TCoaterCase& c, TSolutionGrid& g, double X1, const Gradient& gradient) {
   using L = long double;
   g.X1 = X1;
   g.H1 = GapHeight(c, X1);  // the gradient vanishes where the gap is H1
@@ -42,7 +47,7 @@ TMarchResult MarchPressure(const TCoaterCase& c, TSolutionGrid& g, double X1) {
     g.CurrentGap = g.H[k];
     // The gradient depends only on CurrentGap, so it is the same in all four
     // stages of the step: evaluate it once.
-    const double dPdx = PressureGradient(c, g);
+    const double dPdx = gradient(g.H1, g.CurrentGap);
     double y = g.P[k];
     RungeKuttaGill(1, &y, -GridSpacing, g.X[k], [dPdx](double, const double*, double* F) { F[0] = dPdx; });
     // Checked also at k = 0, whose step is discarded: an error there is still an error.
@@ -52,7 +57,8 @@ TMarchResult MarchPressure(const TCoaterCase& c, TSolutionGrid& g, double X1) {
   return TMarchResult::Marched;
 }
 
-TSearchResult FindFilmSplit(const TCoaterCase& c, TSolutionGrid& g, const TTrialObserver& onTrial) {
+template <typename Gradient>
+TSearchResult Search(const TCoaterCase& c, TSolutionGrid& g, const Gradient& gradient, const TTrialObserver& onTrial) {
   using L = long double;
   double X1 = 0.6;
   double Pp = -1.0, Xp = 0;  // latest trial with a positive inlet-end pressure
@@ -67,7 +73,7 @@ TSearchResult FindFilmSplit(const TCoaterCase& c, TSolutionGrid& g, const TTrial
   };
 
   for (int trial = 1; trial <= MaxSearchTrials; ++trial) {
-    const TMarchResult marched = MarchPressure(c, g, X1);
+    const TMarchResult marched = March(c, g, X1, gradient);
     if (onTrial) onTrial(X1, marched == TMarchResult::Marched ? g.P[0] : 0.0);
     switch (marched) {
       case TMarchResult::Marched: break;
@@ -89,6 +95,29 @@ TSearchResult FindFilmSplit(const TCoaterCase& c, TSolutionGrid& g, const TTrial
     }
   }
   return TSearchResult::SplitNotFound;
+}
+
+auto NewtonianGradient(const TCoaterCase& c) {
+  return [&c](double H1, double h) { return PressureGradientAt(c, H1, h); };
+}
+
+}  // namespace
+
+TMarchResult MarchPressure(const TCoaterCase& c, TSolutionGrid& g, double X1) {
+  return March(c, g, X1, NewtonianGradient(c));
+}
+
+TMarchResult MarchPressure(const TCoaterCase& c, TSolutionGrid& g, double X1, const TPressureGradientFn& gradient) {
+  return March(c, g, X1, gradient);
+}
+
+TSearchResult FindFilmSplit(const TCoaterCase& c, TSolutionGrid& g, const TTrialObserver& onTrial) {
+  return Search(c, g, NewtonianGradient(c), onTrial);
+}
+
+TSearchResult FindFilmSplit(const TCoaterCase& c, TSolutionGrid& g, const TPressureGradientFn& gradient,
+                            const TTrialObserver& onTrial) {
+  return Search(c, g, gradient, onTrial);
 }
 
 }  // namespace rollcoater

@@ -31,15 +31,24 @@ long double GridQuotient(double X1, double X2);
 // steps: slope a = (Pn - Pp)/(Xn - Xp), intercept b = Pn - a Xn, X1 = -b/a.
 double FalsePositionPoint(double Xp, double Pp, double Xn, double Pn);
 
+// The pressure gradient dP/dx (Pa/cm) the march integrates, at the gap h for
+// a trial whose film split has the gap H1.
+using TPressureGradientFn = std::function<double(double H1, double h)>;
+
 // One backward march for the trial X1: fills X1, H1, N, X, H, P of the grid.
-// Nothing is written to the arrays unless the grid size is usable.
+// Nothing is written to the arrays unless the grid size is usable. Without a
+// gradient it is the Newtonian one, PressureGradientAt.
 TMarchResult MarchPressure(const TCoaterCase& c, TSolutionGrid& g, double X1);
+TMarchResult MarchPressure(const TCoaterCase& c, TSolutionGrid& g, double X1, const TPressureGradientFn& gradient);
 
 // Called after each trial's march with the trial X1 and its inlet-end pressure
 // P[0] (0 when the trial's grid was unusable).
 using TTrialObserver = std::function<void(double X1, double P0)>;
 
-// Afterwards X1, H1, N, X, H, P hold the last trial's march.
+// Afterwards X1, H1, N, X, H, P hold the last trial's march. Without a
+// gradient it is the Newtonian one.
 TSearchResult FindFilmSplit(const TCoaterCase& c, TSolutionGrid& g, const TTrialObserver& onTrial = {});
+TSearchResult FindFilmSplit(const TCoaterCase& c, TSolutionGrid& g, const TPressureGradientFn& gradient,
+                            const TTrialObserver& onTrial = {});
 
 }  // namespace rollcoater

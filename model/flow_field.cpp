@@ -4,8 +4,23 @@
 
 #include "model/float_check.h"
 #include "model/gap.h"
+#include "model/power_law.h"
 
 namespace rollcoater {
+
+namespace {
+
+// Carried-over film: Hr = H1 U1 / (2 (U1 + |U2|)), Qr = U1 Hr; the profile at
+// the film split is linear for every liquid.
+void ComputeCarriedOverFilm(const TCoaterCase& c, TSolutionGrid& g) {
+  using L = long double;
+  const double W = static_cast<double>((L(c.U1) / (std::fabs(L(c.U2)) + c.U1)) * g.H1);
+  g.Qr = static_cast<double>(L(c.U1) * W / 2);
+  g.Hr = static_cast<double>(L(g.Qr) / c.U1);
+  if (FloatErrorIn(g.Qr, g.Hr)) RaiseFloatError("the carried-over film could not be computed");
+}
+
+}  // namespace
 
 void ComputeFlowField(const TCoaterCase& c, TSolutionGrid& g) {
   using L = long double;
@@ -26,11 +41,22 @@ void ComputeFlowField(const TCoaterCase& c, TSolutionGrid& g) {
     }
     if (FloatErrorIn(g.DP[k], g.U[k])) RaiseFloatError("the flow field failed at " + PositionText("x", g.X[k]));
   }
-  // Carried-over film: Hr = H1 U1 / (2 (U1 + |U2|)), Qr = U1 Hr.
-  const double W = static_cast<double>((L(c.U1) / (std::fabs(L(c.U2)) + c.U1)) * g.H1);
-  g.Qr = static_cast<double>(L(c.U1) * W / 2);
-  g.Hr = static_cast<double>(L(g.Qr) / c.U1);
-  if (FloatErrorIn(g.Qr, g.Hr)) RaiseFloatError("the carried-over film could not be computed");
+  ComputeCarriedOverFilm(c, g);
+}
+
+void ComputePowerLawFlowField(const TCoaterCase& c, const TPowerLaw& law, TSolutionGrid& g) {
+  for (int k = 0; k <= g.N; ++k) {
+    const double h = g.H[k];
+    const TPowerLaw::TShape shape = law.Shape(law.FlowRatio(g.H1, h));
+    g.DP[k] = law.Gradient(shape, h);
+    law.Profile(shape, g.U[k], ProfilePoints);
+    // A shape not found leaves NaN without raising a flag.
+    if (FloatErrorIn(g.DP[k], g.U[k]) || std::isnan(shape.e)) {
+      const std::string where = "the flow field failed at " + PositionText("x", g.X[k]);
+      FloatErrorPending() ? RaiseFloatError(where) : RaiseFloatError(TFloatFault::Invalid, where);
+    }
+  }
+  ComputeCarriedOverFilm(c, g);
 }
 
 }  // namespace rollcoater

@@ -6,7 +6,12 @@
 
 namespace rollcoater {
 
+class TPowerLaw;
+
 // Reads H1, N and H[0..N]; writes DP[0..N], U[0..N][0..20], Qr and Hr.
 void ComputeFlowField(const TCoaterCase& c, TSolutionGrid& g);
+
+// The same for the power-law liquid `law` (made from `c`): its gradient and u(y).
+void ComputePowerLawFlowField(const TCoaterCase& c, const TPowerLaw& law, TSolutionGrid& g);
 
 }  // namespace rollcoater

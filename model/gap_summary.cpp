@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "model/power_law.h"
+
 namespace rollcoater {
 
 TPressureSummary SummarizePressure(std::span<const double> X, std::span<const double> P) {
@@ -36,6 +38,19 @@ TGapSummary SummarizeGap(const TCoaterCase& c, const TSolutionGrid& g) {
   s.xPmin = p.xPmin;
   s.F = p.F;
   s.Q = static_cast<double>((L(c.U1) + c.U2) * g.H1 / 2);
+  if (!IsNewtonian(c)) {
+    // tau = K |du/dy|^(n-1) du/dy on the rolls, from the power-law profile.
+    const TPowerLaw law(c);
+    double tau1 = 0, tau2 = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      const TPowerLaw::TWallRates rate = law.WallShearRates(law.Shape(law.FlowRatio(g.H1, g.H[k])), g.H[k]);
+      tau1 = std::fmax(tau1, std::fabs(law.Stress(rate.Roll1)));
+      tau2 = std::fmax(tau2, std::fabs(law.Stress(rate.Roll2)));
+    }
+    s.Tau1max = tau1;
+    s.Tau2max = tau2;
+    return s;
+  }
   // Wall shear from the Couette-Poiseuille profile: tau = Mu du/dy at y = 0 and y = H.
   L tau1 = 0, tau2 = 0;
   for (std::size_t k = 0; k < n; ++k) {

@@ -31,8 +31,12 @@ struct TInputInfo {
   bool Optional = false;
 };
 
+// The valid flow behaviour indices n of a power-law liquid.
+inline constexpr double MinFlowIndex = 0.2;
+inline constexpr double MaxFlowIndex = 2.0;
+
 // In the order of the window, the command-line arguments and a sweep's columns.
-inline constexpr std::array<TInputInfo, 7> Inputs = {{
+inline constexpr std::array<TInputInfo, 8> Inputs = {{
     {"R1", "cm", "Roll Radius R1 (cm) ", "10.0", 10.0, {0.5, 100.0, true}, &TCoaterCase::R1, true},
     {"R2", "cm", "Roll Radius R2 (cm) ", "5.0", 5.0, {0.5, 100.0, true}, &TCoaterCase::R2, true},
     {"U1", "cm/s", "Roll Speed U1 (cm/s) ", "50.0", 50.0, {0.0, 500.0, false}, &TCoaterCase::U1},
@@ -40,6 +44,8 @@ inline constexpr std::array<TInputInfo, 7> Inputs = {{
     {"H0", "cm", "Minimum Gap H0 (cm) ", "0.25", 0.25, {0.01, 2.0, true}, &TCoaterCase::H0, true},
     {"X2", "cm", "Inlet Stagnation Point X2 (cm) ", "-4.0", -4.0, {-5.0, -0.01, false}, &TCoaterCase::X2},
     {"Mu", "Pa.s", "Viscosity \u03bc(Pa.s) ", "0.05", 0.05, {0.001, 10.0, true}, &TCoaterCase::Mu, true},
+    // The power-law liquid's flow behaviour index (model/power_law.h); Mu is then its consistency K.
+    {"n", "", "", "1.0", 1.0, {MinFlowIndex, MaxFlowIndex, true}, &TCoaterCase::n, false, true},
 }};
 inline constexpr int InputCount = static_cast<int>(Inputs.size());
 

@@ -513,7 +513,7 @@ py::dict ReadResults(const py::object& path) {
   }
 
   py::dict out;
-  for (int i = 0; i < RequiredInputCount; ++i) {
+  for (int i = 0; i < InputCount; ++i) {  // n: 1 for a Newtonian file
     const std::string_view name = Inputs[static_cast<std::size_t>(i)].Name;
     out[py::str(name.data(), name.size())] = InputValue(r.Inputs, i);
   }
@@ -550,6 +550,11 @@ PYBIND11_MODULE(_rollcoater, m) {
   py::list columns;
   for (const std::string_view c : SweepColumns) columns.append(py::str(c.data(), c.size()));
   m.attr("COLUMNS") = py::tuple(columns);
+  // Inputs whose column a table has only when they are given values (n).
+  py::list optional;
+  for (const TInputInfo& i : Inputs)
+    if (i.Optional) optional.append(py::str(i.Name.data(), i.Name.size()));
+  m.attr("OPTIONAL_INPUTS") = py::tuple(optional);
   m.attr("MAX_CASES") = MaxSweepCases;
   m.attr("TARGET_TOLERANCE") = TargetTolerance;
 
@@ -591,7 +596,10 @@ PYBIND11_MODULE(_rollcoater, m) {
       .def_property_readonly("H0", [](const TSolution& s) { return s.Case.H0; }, "Minimum gap, cm.")
       .def_property_readonly("X2", [](const TSolution& s) { return s.Case.X2; },
                              "Inlet stagnation point, cm.")
-      .def_property_readonly("Mu", [](const TSolution& s) { return s.Case.Mu; }, "Viscosity, Pa.s.")
+      .def_property_readonly("Mu", [](const TSolution& s) { return s.Case.Mu; },
+                             "Viscosity, Pa.s; for a power-law liquid (n != 1) the consistency K, Pa.s^n.")
+      .def_property_readonly("n", [](const TSolution& s) { return s.Case.n; },
+                             "Flow behaviour index: 1 Newtonian, below 1 shear-thinning, above shear-thickening.")
       .def_readonly("X1", &TSolution::X1, "Film-split position, cm.")
       .def_readonly("H1", &TSolution::H1, "Gap at the film split, cm.")
       .def_readonly("N", &TSolution::N, "Index of the last grid point; the grid has N + 1 points.")

@@ -7,6 +7,7 @@
 
 #include "model/run_error.h"
 #include "model/inputs.h"
+#include "model/power_law.h"
 #include "report/number_text.h"
 #include "report/posix_file.h"
 #include "report/results_labels.h"
@@ -56,6 +57,7 @@ std::string InputSectionText(const TCoaterCase& c, char mark) {
     const TInputLine& line = InputLines[i];
     AppendLine(s, line.Label, InputValue(c, static_cast<int>(i)), line.P, line.D, mark);
   }
+  if (!IsNewtonian(c)) AppendLine(s, FlowIndexLine.Label, c.n, FlowIndexLine.P, FlowIndexLine.D, mark);
   s += Crlf;
   return s;
 }

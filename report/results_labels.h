@@ -25,6 +25,10 @@ inline constexpr std::array<TInputLine, RequiredInputCount> InputLines = {{
     {"  Viscosity \x83\xCA(Pa.s)              = ", 8, 4},
 }};
 
+// The line of the flow behaviour index, after the viscosity's, only for a
+// power-law liquid (n != 1): the file of a Newtonian run keeps its bytes.
+inline constexpr TInputLine FlowIndexLine = {"  Flow Behaviour Index n          = ", 6, 3};
+
 inline constexpr std::string_view InputDataTitle = "[INPUT DATA]";
 inline constexpr std::string_view ResultsTitle = "[SIMULATION RESULTS]";
 inline constexpr std::string_view TableHead =

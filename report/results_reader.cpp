@@ -60,6 +60,8 @@ public:
     ExpectLine(InputDataTitle, Quoted(InputDataTitle));
     for (std::size_t i = 0; i < InputLines.size(); ++i)
       InputValue(r.Inputs, static_cast<int>(i)) = LabelledNumber(InputLines[i].Label, Inputs[i].Name);
+    // A power-law run's index; a Newtonian file has none and n stays 1.
+    if (rest_.substr(0, FlowIndexLine.Label.size()) == FlowIndexLine.Label) r.Inputs.n = LabelledNumber(FlowIndexLine.Label, "n");
     ExpectLine("", "the empty line that ends the input section");
     if (rest_.empty()) {
       TResultsReadError e("", line_ + 1, Quoted(ResultsTitle) + " (the file holds only the input section)",

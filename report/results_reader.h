@@ -1,5 +1,6 @@
 #pragma once
-// Reads a results file back: the input section, the table from the inlet to
+// Reads a results file back: the input section (with the flow behaviour index
+// of a power-law run), the table from the inlet to
 // the film split, the inlet profile and the carried-over film. Accepts what
 // the writer produces (CR LF or LF line ends, the Shift_JIS mu, "." or "," as
 // the decimal mark the file uses) and nothing else; never reads the process locale.
@@ -20,7 +21,7 @@ inline constexpr int InletProfileLines = 21;     // j = 0..20
 // (X, P, DP, H) or per inlet-profile line (InletJ, InletY, InletU).
 struct TResultsData {
   char Mark = '.';          // the decimal mark the file uses
-  TCoaterCase Inputs;       // the seven inputs; FileName is the path read ("" for a text)
+  TCoaterCase Inputs;       // the seven inputs and n (1 when the file has no line for it); FileName is the path read ("" for a text)
   std::vector<double> X;    // positions, cm, inlet first
   std::vector<double> P;    // pressures, Pa
   std::vector<double> DP;   // pressure gradients, Pa/cm

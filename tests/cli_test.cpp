@@ -189,6 +189,52 @@ TEST_F(Cli, AFileSizeLimitIsAFailedWriteNotASignal) {
   }
 }
 
+// --flow-index N before or after the positional arguments: a power-law run,
+// its file with the line of n; the index is checked after the window's rules.
+TEST_F(Cli, FlowIndexOption) {
+  std::vector<std::string> before = {"--flow-index", "0.6"}, after = Default("after.txt");
+  before.insert(before.end(), {"10.0", "5.0", "50.0", "-10.0", "0.25", "-4.0", "0.05", "before.txt"});
+  after.insert(after.end(), {"--flow-index", "0.6"});
+  for (const auto& args : {before, after}) {
+    const Outcome o = RunCli(dir, args);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, "Calculation is successfully finished !\n");
+  }
+  const std::string file = ReadFile(dir / "before.txt");
+  EXPECT_EQ(file, ReadFile(dir / "after.txt"));
+  EXPECT_NE(file.find("= 0.0500\r\n  Flow Behaviour Index n          = 0.600\r\n\r\n"), std::string::npos);
+  EXPECT_NE(file, ReadFile(ROLLCOATER_GOLDEN_DEFAULT));
+
+  // n = 1 is the Newtonian run, byte for byte.
+  std::vector<std::string> one = Default();
+  one.insert(one.begin(), {"--flow-index", "1"});
+  EXPECT_EQ(RunCli(dir, one).status, 0);
+  EXPECT_EQ(ReadFile(dir / "result.txt"), ReadFile(ROLLCOATER_GOLDEN_DEFAULT));
+
+  struct Row {
+    std::vector<std::string> option;
+    std::vector<std::string> changes;  // the positional arguments, if not the defaults
+    int status;
+    std::string err;
+  } rows[] = {
+      {{"--flow-index", "2.5"}, {}, 1, "Flow behaviour index n must be between 0.2 and 2 !\n"},
+      {{"--flow-index", "-0.5"}, {}, 1, "Flow behaviour index n must be between 0.2 and 2 !\n"},
+      {{"--flow-index", "abc"}, {}, 1, "Input data is not proper, try again!\n"},
+      {{"--flow-index", "5"}, {"10.0", "5.0", "50.0", "10.0", "0.25", "-4.0", "0.05", "bad.txt"}, 1, "Improper input value !\n"},
+      {{"--flow-index"}, {}, 2, ""},
+      {{"--flow-index", "0.5", "--flow-index", "0.6"}, {}, 2, ""},
+  };
+  for (const Row& r : rows) {
+    std::vector<std::string> args = r.changes.empty() ? Default("bad.txt") : r.changes;
+    args.insert(args.begin(), r.option.begin(), r.option.end());
+    const Outcome o = RunCli(dir, args);
+    EXPECT_EQ(o.status, r.status) << r.option.back();
+    if (r.status == 2) EXPECT_EQ(o.err.rfind("usage: ", 0), 0u);
+    else EXPECT_EQ(o.err, r.err);
+    EXPECT_FALSE(fs::exists(dir / "bad.txt"));
+  }
+}
+
 TEST_F(Cli, ReadsTheDecimalMarkOfTheUsersLocale) {
   // Under a comma locale the tool reads and writes ",": the default file with
   // "," for "." in every number (the labels keep theirs), and "10.0" is no number.
@@ -201,6 +247,14 @@ TEST_F(Cli, ReadsTheDecimalMarkOfTheUsersLocale) {
   EXPECT_EQ(ReadFile(dir / "result.txt"), expected);
 
   o = RunCli(dir, Default(), german);
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err, "Input data is not proper, try again!\n");
+
+  // --flow-index reads its number the same way.
+  o = RunCli(dir, {"10,0", "5,0", "50,0", "-10,0", "0,25", "-4,0", "0,05", "n.txt", "--flow-index", "0,6"}, german);
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(ReadFile(dir / "n.txt").find("  Flow Behaviour Index n          = 0,600\r\n"), std::string::npos);
+  o = RunCli(dir, {"10,0", "5,0", "50,0", "-10,0", "0,25", "-4,0", "0,05", "n.txt", "--flow-index", "0.6"}, german);
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.err, "Input data is not proper, try again!\n");
 }

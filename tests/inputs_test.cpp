@@ -21,7 +21,7 @@ namespace {
 TEST(Inputs, OrderNamesAndDefaultsOfTheWindow) {
   std::vector<std::string> names;
   for (const TInputInfo& in : Inputs) names.emplace_back(in.Name);
-  EXPECT_EQ(names, (std::vector<std::string>{"R1", "R2", "U1", "U2", "H0", "X2", "Mu"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"R1", "R2", "U1", "U2", "H0", "X2", "Mu", "n"}));
   EXPECT_EQ(RequiredInputCount, 7);
   // Each default is the value of the window's initial text, and each name finds its own field.
   TCoaterCase c;
@@ -35,7 +35,7 @@ TEST(Inputs, OrderNamesAndDefaultsOfTheWindow) {
   EXPECT_EQ(InputIndex(""), -1);
   const TCoaterCase expected = [] {
     TCoaterCase e;
-    e.R1 = 100, e.R2 = 101, e.U1 = 102, e.U2 = 103, e.H0 = 104, e.X2 = 105, e.Mu = 106;
+    e.R1 = 100, e.R2 = 101, e.U1 = 102, e.U2 = 103, e.H0 = 104, e.X2 = 105, e.Mu = 106, e.n = 107;
     return e;
   }();
   for (int i = 0; i < InputCount; ++i) EXPECT_EQ(InputValue(c, i), InputValue(expected, i)) << i;
@@ -110,6 +110,17 @@ const TRuleCase RuleCases[] = {
     {"range_too_long", {{"R1", 100.0}, {"R2", 100.0}, {"X2", -65.0}}, TInputRules::Window, TOutcomeKind::RangeTooLong,
      "Calculation range is too long!", {}},
     {"float_error", {{"X2", -6.0}}, TInputRules::Physical, TOutcomeKind::FloatError, "Invalid floating-point operation", {}},
+    // The flow behaviour index: 0.2 <= n <= 2, checked after the window's rules.
+    {"power_law", {{"n", 0.6}}, TInputRules::Window, TOutcomeKind::Ok, "", {}},
+    {"n_low_end", {{"n", 0.2}}, TInputRules::Physical, TOutcomeKind::Ok, "", {}},
+    {"n_high_end", {{"n", 2.0}}, TInputRules::Window, TOutcomeKind::Ok, "", {}},
+    {"n_below", {{"n", 0.19999}}, TInputRules::Window, TOutcomeKind::Input, "Flow behaviour index n must be between 0.2 and 2 !", {"n"}},
+    {"n_above", {{"n", 2.001}}, TInputRules::Physical, TOutcomeKind::Input, "Flow behaviour index n must be between 0.2 and 2 !", {"n"}},
+    {"n_nan", {{"n", nan}}, TInputRules::Window, TOutcomeKind::Input, "Input data is not proper, try again!", {"n"}},
+    {"window_rule_before_n", {{"n", 5.0}, {"U1", 10.0}}, TInputRules::Window, TOutcomeKind::Input,
+     "U1 should be larger than |U2| !", {"U1", "U2"}},
+    {"n_before_physical", {{"n", 0.1}, {"Mu", 0.0}}, TInputRules::Physical, TOutcomeKind::Input,
+     "Flow behaviour index n must be between 0.2 and 2 !", {"n"}},
 };
 
 class CheckAndCalculateTest : public testing::TestWithParam<TRuleCase> {};

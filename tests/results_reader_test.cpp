@@ -119,6 +119,29 @@ TEST(ResultsReader, CommaMarkAndLineFeedOnly) {
   }
 }
 
+// A power-law run adds the line of n after the viscosity's, in the input
+// section's layout; the reader takes it, and n = 1 for a Newtonian file.
+TEST(ResultsReader, FlowBehaviourIndexOfAPowerLawRun) {
+  TCoaterCase c = DefaultCase();
+  c.n = 0.6;
+  const auto g = Solved(c);
+  for (const char mark : {'.', ','}) {
+    const std::string text = WholeFile(c, *g, mark);
+    const std::string mu = std::string("  Viscosity \x83\xCA(Pa.s)              = 0") + mark + "0500\r\n";
+    const std::string n = std::string("  Flow Behaviour Index n          = 0") + mark + "600\r\n";
+    EXPECT_NE(text.find(mu + n + "\r\n[SIMULATION RESULTS]\r\n"), std::string::npos) << text.substr(0, 400);
+    const TResultsData r = ParseResults(text);
+    EXPECT_EQ(r.Inputs.n, 0.6);
+    EXPECT_EQ(r.Inputs.Mu, 0.05);
+    EXPECT_EQ(r.Mark, mark);
+    EXPECT_EQ(r.Rows(), static_cast<std::size_t>(g->N) + 1);
+  }
+  EXPECT_EQ(ParseResults(Golden()).Inputs.n, 1.0);
+  c.n = 1;
+  EXPECT_EQ(InputSectionText(c, '.'), InputSectionText(DefaultCase(), '.'));
+  EXPECT_EQ(InputSectionText(c, '.').find("Flow"), std::string::npos);
+}
+
 // A long case starts at X = -40.00, six characters in a five-wide column, and
 // every row is pushed one column right.
 TEST(ResultsReader, ValuesTooWideForTheirColumns) {

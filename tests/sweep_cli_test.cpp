@@ -160,6 +160,24 @@ TEST_F(SweepTool, WritesTheCsvToAFileOrStdout) {
   }
 }
 
+// A sweep that names n has its column after Mu, varying fastest; its rows are
+// the power-law runs, and n = 1 the Newtonian one.
+TEST_F(SweepTool, FlowIndexColumnOnlyWhenNamed) {
+  const Outcome o = Run({"n=0.6,1,2.5", "U2=-5,-10"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  const std::vector<std::string> lines = Lines(o.out);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0] + "\n", Header.substr(0, 20) + ",n" + Header.substr(20));
+  EXPECT_EQ(lines[1].substr(0, 32), "10,5,50,-5,0.25,-4,0.05,0.6,ok,,");
+  EXPECT_EQ(lines[3], "10,5,50,-5,0.25,-4,0.05,2.5,input,Flow behaviour index n must be between 0.2 and 2 !,,,,,,,,,,,,,,");
+  const Outcome newtonian = Run({"U2=-5,-10"});
+  // The rows of n = 1 are the rows of a sweep without n, with the column added.
+  const std::vector<std::string> plain = Lines(newtonian.out);
+  ASSERT_EQ(plain.size(), 3u);
+  EXPECT_EQ(lines[2], plain[1].substr(0, 24) + "1," + plain[1].substr(24));
+  EXPECT_EQ(lines[5], plain[2].substr(0, 25) + "1," + plain[2].substr(25));
+}
+
 TEST_F(SweepTool, OutputIsTheSameForAnyNumberOfThreads) {
   const std::vector<std::string> plan = {"R2=5,100", "U2=0,-10,-49", "X2=-0.001,-0.017,-0.5,-1,-2,-3,-4,-5,-6,-65", "Mu=0.05,0.5"};
   std::vector<std::string> args = plan;

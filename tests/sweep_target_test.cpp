@@ -110,8 +110,9 @@ std::vector<std::map<std::string, std::string>> TargetSweepCsv(const std::vector
   TSweepOptions options;
   options.Threads = 2;
   options.Target = a.Target;
-  std::string csv = SweepCsvHeader();
-  RunSweep(a.Plan, [&](const TSweepRow& row) { AppendCsvRow(csv, row); }, options);
+  const TShownInputs shown = a.Plan.Shown();
+  std::string csv = SweepCsvHeader(shown);
+  RunSweep(a.Plan, [&](const TSweepRow& row) { AppendCsvRow(csv, row, shown); }, options);
   auto fields = [](const std::string& line) {
     std::vector<std::string> f;
     std::size_t start = 0;
@@ -149,7 +150,7 @@ TEST(SweepTarget, TheFoundValueIsInTheVariedColumnAndTheFixedValuesInTheirs) {
       {"X2", "H1", -3.299, "-3.5:-3.1"},
   };
   const std::map<std::string, double> fixed = {{"R1", 17.5}, {"R2", 6.5}, {"U1", 52.0}, {"U2", -13.7},
-                                               {"H0", 0.27}, {"X2", -3.7}, {"Mu", 0.07}};
+                                               {"H0", 0.27}, {"X2", -3.7}, {"Mu", 0.07}, {"n", 0.8}};
   TSweepWorkspace w;
   for (const Row& r : rows) {
     SCOPED_TRACE(r.vary);

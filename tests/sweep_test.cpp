@@ -218,7 +218,7 @@ TEST(SweepPlan, CasesRunWithMuFastestAndDefaultsElsewhere) {
   for (double R1 : {1, 2})
     for (double X2 : {-1, -2, -3})
       for (double Mu : {0.1, 0.2}) {
-        const TSweepInputs expected = {R1, 5.0, 50.0, -10.0, 0.25, X2, Mu};
+        const TSweepInputs expected = {R1, 5.0, 50.0, -10.0, 0.25, X2, Mu, 1.0};
         EXPECT_EQ(plan.Case(i), expected) << i;
         ++i;
       }

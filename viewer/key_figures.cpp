@@ -2,6 +2,7 @@
 
 #include "model/gap_summary.h"
 #include "model/inputs.h"
+#include "model/power_law.h"
 #include "report/number_text.h"
 #include "report/results_labels.h"
 
@@ -22,6 +23,9 @@ std::vector<TKeyFigure> KeyFigures(const TResultsData& r) {
     const double v = InputValue(r.Inputs, static_cast<int>(i));
     k.push_back({std::string(Inputs[i].Name), std::string(Inputs[i].Unit), FormatFixed(v, line.P, line.D, m), v});
   }
+  // A power-law run's flow behaviour index, as its file shows it.
+  if (!IsNewtonian(r.Inputs))
+    k.push_back({"n", "", FormatFixed(r.Inputs.n, FlowIndexLine.P, FlowIndexLine.D, m)});
   if (r.Rows() == 0) return k;
   const TPressureSummary s = SummarizePressure(r.X, r.P);
   k.push_back({"N", "", FormatInteger(static_cast<std::int32_t>(r.Rows() - 1)), static_cast<double>(r.Rows() - 1)});

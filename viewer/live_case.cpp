@@ -41,6 +41,10 @@ std::pair<double, double> LiveTargetBracket(TVariedInput v, const TCoaterCase& c
       const TSliderRange r = InputSliderRange(InputIndex("X2"), c);
       return {0.99 * r.Lo, r.Hi};
     }
+    case TVariedInput::n: {
+      const TSliderRange r = InputSliderRange(InputIndex("n"), c);
+      return {r.Lo, r.Hi};
+    }
     case TVariedInput::H0: break;
   }
   const TSliderRange r = InputSliderRange(InputIndex("H0"), c);
@@ -87,8 +91,10 @@ TResultsData LiveResultsData(const TCoaterCase& c, const TSolutionGrid& g) {
 
 std::vector<TKeyFigure> LiveKeyFigures(const TLiveResult& r) {
   std::vector<TKeyFigure> k;
-  for (int i = 0; i < RequiredInputCount; ++i) {
+  for (int i = 0; i < InputCount; ++i) {
     const TInputInfo& in = Inputs[static_cast<std::size_t>(i)];
+    // An optional input (n) only when it is not at its default.
+    if (in.Optional && InputValue(r.Case, i) == in.Default) continue;
     k.push_back({std::string(in.Name), std::string(in.Unit), ShortestText(InputValue(r.Case, i)), InputValue(r.Case, i)});
   }
   if (!r.Complete() || !r.Data) return k;

@@ -53,7 +53,8 @@ _INPUTS = tuple(name for name, _, _ in _rollcoater.INPUTS)
 _DEFAULTS = {name: default for name, default, _ in _rollcoater.INPUTS}
 _UNITS = {name: unit for name, _, unit in _rollcoater.INPUTS}
 _QUANTITIES = ("Hr", "Qr", "H1", "X1", "Pmax", "F")
-_VARIED = ("U2", "X2", "U1", "H0")
+_VARIED = ("U2", "X2", "U1", "H0", "n")
+_OPTIONAL = _rollcoater.OPTIONAL_INPUTS
 
 # Bytes a row of a sweep's table takes at most: 19 float64 and 2 int64 columns,
 # the status text, the message reference and the share of a failed row's own
@@ -66,7 +67,7 @@ ROW_BYTES = 21 * 8 + 60 + 8 + 20
 Number = Union[float, int]
 Values = Union[Number, Iterable[Number], npt.ArrayLike]
 TargetQuantity = Literal["Hr", "Qr", "H1", "X1", "Pmax", "F"]
-VariedInput = Literal["U2", "X2", "U1", "H0"]
+VariedInput = Literal["U2", "X2", "U1", "H0", "n"]
 FloatArray = npt.NDArray[np.float64]
 IntArray = npt.NDArray[np.int64]
 TextArray = npt.NDArray[np.str_]
@@ -75,7 +76,9 @@ Progress = Callable[[int, int], object]
 # An input of monte_carlo(): fixed, (nominal, sd), or a frozen distribution.
 Spread = Union[Number, Tuple[Number, Number], Any]
 _COLUMN_TYPES = {"status": TextArray, "message": ObjectArray, "trials": IntArray, "N": IntArray}
-SweepTable = TypedDict("SweepTable", {c: _COLUMN_TYPES.get(c, FloatArray) for c in _rollcoater.COLUMNS})
+# n is a column only of the tables of calls that give it (total=False would say so for every key).
+SweepTable = TypedDict("SweepTable", {c: _COLUMN_TYPES.get(c, FloatArray) for c in _rollcoater.COLUMNS
+                                      if c not in _rollcoater.OPTIONAL_INPUTS})
 ResultsFile = TypedDict("ResultsFile", {
     **{n: float for n in _INPUTS}, "decimal_mark": str,
     "x": FloatArray, "P": FloatArray, "dPdx": FloatArray, "H": FloatArray, "U": FloatArray,
@@ -284,7 +287,9 @@ solve.__doc__ = f"""Calculates one case as rollcoater-cli does and returns a Sol
 
 R1, R2: roll radii (cm); U1, U2: roll surface speeds (cm/s), U2 < 0 <= U1 and
 U1 > |U2|; H0: minimum gap (cm); X2: inlet stagnation point (cm), X2 < 0;
-Mu: viscosity (Pa.s). The defaults are the program's default case
+Mu: viscosity (Pa.s); n: flow behaviour index of a power-law liquid,
+tau = K |du/dy|^(n-1) du/dy, 0.2 <= n <= 2, with Mu its consistency K
+(Pa.s^n); n = 1 is the Newtonian liquid. The defaults are the program's default case
 ({", ".join(f"{n}={_DEFAULTS[n]!r}" for n in _INPUTS)}).
 
 Raises InputError for inputs the program rejects, SplitNotFound or
@@ -315,7 +320,7 @@ def _target_arguments(func, quantity, target, vary, bracket):
     if quantity not in _QUANTITIES:
         raise ValueError(f"{func}() quantity must be \"Hr\", \"Qr\", \"H1\", \"X1\", \"Pmax\" or \"F\", not {quantity!r}")
     if vary not in _VARIED:
-        raise ValueError(f"{func}() vary must be \"U2\", \"X2\", \"U1\" or \"H0\", not {vary!r}")
+        raise ValueError(f"{func}() vary must be \"U2\", \"X2\", \"U1\", \"H0\" or \"n\", not {vary!r}")
     target = _number(func, "target", target)
     if not math.isfinite(target):
         raise ValueError(f"{func}() argument target must be finite")
@@ -380,6 +385,10 @@ def _table(func, zipped, threads, as_frame, progress, max_bytes, target, vary, i
             rows = _rollcoater.part_range(rows, *part)[1]
     _check_size(func, rows, max_bytes)
     table = _rollcoater.run_table(columns, zipped, threads, progress, goal, part)
+    # As in rollcoater-sweep's CSV: n only when the call gives or varies it.
+    for n in _OPTIONAL:
+        if n not in inputs and (goal is None or goal[2] != n):
+            del table[n]
     return _frame(table) if as_frame else table
 
 
@@ -393,7 +402,8 @@ a NumPy array (at most one dimension) or scalar, a pandas Series or Index.
 Anything else is a TypeError that names the argument.
 
 Returns a dict of NumPy arrays (a pandas DataFrame with as_frame=True), one
-entry per case, under the column names of rollcoater-sweep's CSV: R1 ... Mu,
+entry per case, under the column names of rollcoater-sweep's CSV: R1 ... Mu
+(and n when given or varied),
 status (str: "ok", "input", "split-not-found", "range-too-long",
 "float-error", "no-target"), message (object array of str; rows with the same
 message share one str; "" when ok), trials (int64; also the marches of a
@@ -425,11 +435,11 @@ _SWEEP_SIGNATURE = _signature(
 sweep.__signature__ = _SWEEP_SIGNATURE
 sweep.__doc__ = """Runs every combination of the values given for the inputs.
 
-The cases come in the order R1, R2, U1, U2, H0, X2, Mu with Mu varying
-fastest; an input not given keeps the default of solve().
+The cases come in the order R1, R2, U1, U2, H0, X2, Mu, n with the last
+varying fastest; an input not given keeps the default of solve().
 
 Target mode: with target=(quantity, value) and vary=(input, lo, hi) every case
-of the product of the other inputs is solved for the input (U2, X2, U1 or H0)
+of the product of the other inputs is solved for the input (U2, X2, U1, H0 or n)
 in [lo, hi] whose complete run gives the quantity (Hr, Qr, H1, X1, Pmax or F)
 that value, as rollcoater-sweep --target QTY=VALUE --vary NAME=LO:HI does;
 the row is that of the found case, or status "no-target" with the reason.
@@ -483,7 +493,7 @@ _SOLVE_FOR_SIGNATURE = _signature(
 solve_for.__signature__ = _SOLVE_FOR_SIGNATURE
 solve_for.__doc__ = """Finds the input value that gives a wanted result and returns its Solution.
 
-Varies the input `vary` ("U2", "X2", "U1" or "H0") inside `bracket` (lo, hi in
+Varies the input `vary` ("U2", "X2", "U1", "H0" or "n") inside `bracket` (lo, hi in
 either order) until a complete run gives `target` for `quantity` ("Hr", "Qr",
 "H1", "X1", "Pmax" or "F") within rtol relative (default 1e-10), by Brent's
 method on the full calculation. With xtol > 0 (in the varied input's units,
@@ -570,7 +580,8 @@ def _write(self, path, decimal_mark="."):
 
 def read_results(path):
     """Reads a results file as the program writes it (CR LF or LF line ends, "." or
-    "," as its decimal mark) and returns a dict: the inputs R1 ... Mu (floats),
+    "," as its decimal mark) and returns a dict: the inputs R1 ... Mu and n (floats;
+    n is 1.0 for a file of a Newtonian run),
     decimal_mark, the table as NumPy arrays x, P, dPdx, H and U (shape (rows, 11):
     the velocities at y = H * j / 20 for j = 0, 2, ..., 20), the inlet profile
     inlet_j, inlet_y, inlet_U (21 each), and Qr and Hr. The numbers are those the

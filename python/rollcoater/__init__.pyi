@@ -19,7 +19,7 @@ ROW_BYTES: int
 Number = Union[float, int]
 Values = Union[Number, Iterable[Number], npt.ArrayLike]
 TargetQuantity = Literal["Hr", "Qr", "H1", "X1", "Pmax", "F"]
-VariedInput = Literal["U2", "X2", "U1", "H0"]
+VariedInput = Literal["U2", "X2", "U1", "H0", "n"]
 FloatArray = npt.NDArray[np.float64]
 IntArray = npt.NDArray[np.int64]
 TextArray = npt.NDArray[np.str_]
@@ -81,7 +81,10 @@ class Solution:
         """Inlet stagnation point, cm."""
     @property
     def Mu(self) -> float:
-        """Viscosity, Pa.s."""
+        """Viscosity, Pa.s; for a power-law liquid (n != 1) the consistency K, Pa.s^n."""
+    @property
+    def n(self) -> float:
+        """Flow behaviour index: 1 Newtonian, below 1 shear-thinning, above shear-thickening."""
     @property
     def X1(self) -> float:
         """Film-split position, cm."""
@@ -160,6 +163,7 @@ def solve(
     H0: Number = 0.25,
     X2: Number = -4.0,
     Mu: Number = 0.05,
+    n: Number = 1.0,
 ) -> Solution:
     """Calculates one case as rollcoater-cli does and returns a Solution.
 
@@ -179,6 +183,7 @@ def solve_for(
     H0: Number = 0.25,
     X2: Number = -4.0,
     Mu: Number = 0.05,
+    n: Number = 1.0,
     rtol: Number = 1e-10,
     xtol: Number = 0.0,
 ) -> Solution:
@@ -187,8 +192,8 @@ def solve_for(
     Brent's method on the full calculation; the result is within rtol relative of
     the target, or the better end of a bracket narrower than xtol; its `runs` is the
     number of calculations made. The other inputs keep solve()'s defaults; the varied one must not be
-    given (TypeError). Quantities are smooth in U1 and U2 and move in small steps over
-    X2 and H0. Raises CalculationError with the message when the bracket holds no
+    given (TypeError). Quantities are smooth in U1 and U2 (for n = 1; for n != 1 X1 and
+    H1 move with U2/U1 in small steps too) and move in small steps over X2 and H0. Raises CalculationError with the message when the bracket holds no
     solution (no sign change, a failed run, or a jump over the target); ValueError for
     unknown names, a target that is not finite or a bracket of other than two items;
     InputError for a bracket end that is not finite.
@@ -196,6 +201,7 @@ def solve_for(
 
 # The table sweep() and solve_many() return: one entry per case, in case order.
 # message is an object array of str (rows with the same message share one str).
+# n is there only when the call gives it (or varies it).
 SweepTable = TypedDict(
     "SweepTable",
     {
@@ -219,6 +225,7 @@ def sweep(
     H0: Values = ...,
     X2: Values = ...,
     Mu: Values = ...,
+    n: Values = ...,
     as_frame: Literal[False] = False,
     progress: Optional[Progress] = None,
     max_bytes: Optional[int] = None,
@@ -237,6 +244,7 @@ def sweep(
     H0: Values = ...,
     X2: Values = ...,
     Mu: Values = ...,
+    n: Values = ...,
     as_frame: Literal[True],
     progress: Optional[Progress] = None,
     max_bytes: Optional[int] = None,
@@ -246,7 +254,7 @@ def sweep(
 ) -> Any:
     """Runs every combination of the given values, each case as solve() runs it.
 
-    Cases come in the order R1, R2, U1, U2, H0, X2, Mu with Mu varying fastest,
+    Cases come in the order R1, R2, U1, U2, H0, X2, Mu, n with the last varying fastest,
     on `threads` worker threads (None: one per hardware thread, else 1 to 4096),
     GIL released. status is "ok", "input", "split-not-found", "range-too-long",
     "float-error" or "no-target", message the program's message; a failed case has
@@ -267,6 +275,7 @@ def solve_many(
     H0: Values = ...,
     X2: Values = ...,
     Mu: Values = ...,
+    n: Values = ...,
     threads: Optional[int] = None,
     as_frame: Literal[False] = False,
     progress: Optional[Progress] = None,
@@ -282,6 +291,7 @@ def solve_many(
     H0: Values = ...,
     X2: Values = ...,
     Mu: Values = ...,
+    n: Values = ...,
     threads: Optional[int] = None,
     as_frame: Literal[True],
     progress: Optional[Progress] = None,
@@ -300,6 +310,8 @@ class ResultsFile(TypedDict):
     H0: float
     X2: float
     Mu: float
+    n: float
+    """The flow behaviour index; 1.0 for a file of a Newtonian run."""
     decimal_mark: str
     x: FloatArray
     P: FloatArray
@@ -354,6 +366,7 @@ def monte_carlo(
     H0: Spread = 0.25,
     X2: Spread = -4.0,
     Mu: Spread = 0.05,
+    n: Spread = 1.0,
 ) -> Any:
     """Runs `samples` cases with inputs drawn at random (chunks of 10000, each seeded from
     SeedSequence(seed)); returns solve_many's table, or a Summary with summary_only=True.
@@ -373,6 +386,7 @@ def sensitivity(
     H0: Number = 0.25,
     X2: Number = -4.0,
     Mu: Number = 0.05,
+    n: Number = 1.0,
 ) -> Dict[str, float]:
     """d(quantity)/d(input) by central differences for U1, U2 and Mu; R1, R2, H0 and X2 raise
     ValueError (the results move in steps of about 1e-5 cm in them)."""

@@ -16,9 +16,9 @@ import pytest
 import rollcoater
 from conftest import package_path
 
-NAMES = ["R1", "R2", "U1", "U2", "H0", "X2", "Mu"]
-DEFAULTS = [10.0, 5.0, 50.0, -10.0, 0.25, -4.0, 0.05]
-SCALARS = ["R1", "R2", "U1", "U2", "H0", "X2", "Mu", "X1", "H1", "N", "Qr", "Hr", "trials", "runs",
+NAMES = ["R1", "R2", "U1", "U2", "H0", "X2", "Mu", "n"]
+DEFAULTS = [10.0, 5.0, 50.0, -10.0, 0.25, -4.0, 0.05, 1.0]
+SCALARS = ["R1", "R2", "U1", "U2", "H0", "X2", "Mu", "n", "X1", "H1", "N", "Qr", "Hr", "trials", "runs",
            "Pmax", "xPmax", "Pmin", "xPmin", "F", "Q", "Tau1max", "Tau2max"]
 ARRAYS = ["x", "P", "dPdx", "H", "U"]
 
@@ -43,7 +43,7 @@ def test_signatures():
     sig = inspect.signature(rollcoater.solve)
     assert [(p.name, p.default) for p in sig.parameters.values()] == list(zip(NAMES, DEFAULTS))
     sweep = inspect.signature(rollcoater.sweep).parameters
-    assert list(sweep)[:8] == ["threads"] + NAMES
+    assert list(sweep)[:9] == ["threads"] + NAMES
     assert all(sweep[n].kind is inspect.Parameter.KEYWORD_ONLY for n in NAMES)
     many = inspect.signature(rollcoater.solve_many).parameters
     assert list(many) == NAMES + ["threads", "as_frame", "progress", "max_bytes"]
@@ -112,7 +112,7 @@ def test_spawn_process_pool_returns_solutions():
 def test_to_dict_and_profile(found):
     pd = pytest.importorskip("pandas")
     d = found.to_dict()
-    assert list(d) == NAMES + SCALARS[7:] + ARRAYS
+    assert list(d) == NAMES + SCALARS[8:] + ARRAYS
     for n in SCALARS:
         assert d[n] == getattr(found, n)
     p = found.profile()
@@ -150,7 +150,7 @@ def test_unknown_keyword_and_positional_misuse():
     with pytest.raises(TypeError):
         rollcoater.solve_many(1.0)
     with pytest.raises(TypeError):
-        rollcoater.solve(*range(8))
+        rollcoater.solve(*range(9))
 
 
 @pytest.mark.parametrize("threads", [0, -1, 4097, 2**70, -2**70])

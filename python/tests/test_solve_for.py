@@ -11,7 +11,7 @@ import pytest
 
 import rollcoater
 
-DEFAULT = dict(R1=10.0, R2=5.0, U1=50.0, U2=-10.0, H0=0.25, X2=-4.0, Mu=0.05)
+DEFAULT = dict(R1=10.0, R2=5.0, U1=50.0, U2=-10.0, H0=0.25, X2=-4.0, Mu=0.05, n=1.0)
 # H1 of this case is a step function of X2 near X2 = -3.3.
 STEPPED = dict(R1=17.5, U2=-13.7)
 
@@ -58,9 +58,9 @@ def test_every_quantity_name_reads_its_own_quantity(quantity):
 @pytest.mark.parametrize("vary", stub_literal("VariedInput"))
 def test_every_varied_name_moves_its_own_input(vary):
     hr = rollcoater.solve().Hr
-    other = {"U2": -30.0, "X2": -4.5, "U1": 80.0, "H0": 0.3}[vary]
+    other = {"U2": -30.0, "X2": -4.5, "U1": 80.0, "H0": 0.3, "n": 0.6}[vary]
     s = rollcoater.solve_for("Hr", hr, vary, (other, DEFAULT[vary]))
-    assert (s.R1, s.R2, s.U1, s.U2, s.H0, s.X2, s.Mu) == tuple(DEFAULT.values())
+    assert (s.R1, s.R2, s.U1, s.U2, s.H0, s.X2, s.Mu, s.n) == tuple(DEFAULT.values())
     assert s.Hr == hr
 
 

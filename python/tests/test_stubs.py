@@ -38,8 +38,8 @@ def test_solution_members_and_function_parameters():
     assert defined_names(classes["Solution"].body) == members
     functions = {n.name: n for n in tree.body if isinstance(n, ast.FunctionDef)}
     solve = functions["solve"].args
-    assert [a.arg for a in solve.args] == ["R1", "R2", "U1", "U2", "H0", "X2", "Mu"]
-    assert [ast.literal_eval(d) for d in solve.defaults] == [10.0, 5.0, 50.0, -10.0, 0.25, -4.0, 0.05]
+    assert [a.arg for a in solve.args] == ["R1", "R2", "U1", "U2", "H0", "X2", "Mu", "n"]
+    assert [ast.literal_eval(d) for d in solve.defaults] == [10.0, 5.0, 50.0, -10.0, 0.25, -4.0, 0.05, 1.0]
     solve_for = functions["solve_for"].args
     assert [a.arg for a in solve_for.args] == ["quantity", "target", "vary", "bracket"]
     assert [ast.literal_eval(d) for d in solve_for.kw_defaults] == \

@@ -39,6 +39,15 @@ TEST(KeyFigures, OfTheDefaultFile) {
             "F (N/m) = 4.90E-01\n");
 }
 
+TEST(KeyFigures, FlowIndexOfAPowerLawFile) {
+  // The line of n after the viscosity's: the figure n follows Mu's.
+  std::string text = ReadFile(ROLLCOATER_GOLDEN_DEFAULT);
+  const std::string mu = "= 0.0500\r\n";
+  text.insert(text.find(mu) + mu.size(), "  Flow Behaviour Index n          = 0.600\r\n");
+  const std::string figures = Figures(KeyFigures(ParseResults(text)));
+  EXPECT_NE(figures.find("Mu (Pa.s) = 0.0500\nn = 0.600\nN = 459\n"), std::string::npos) << figures;
+}
+
 TEST(KeyFigures, InTheFilesDecimalMark) {
   std::string text = ReadFile(ROLLCOATER_GOLDEN_DEFAULT);
   std::replace(text.begin(), text.end(), '.', ',');
