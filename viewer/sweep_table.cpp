@@ -27,11 +27,31 @@ std::size_t ColumnIndex(std::string_view name) {
   return static_cast<std::size_t>(it - SweepColumns.begin());
 }
 
-std::string Where(std::size_t line, std::size_t column) {
+// The file's columns: every column of the table, or all but the optional
+// inputs (n), as a sweep writes them when it does not vary n.
+std::vector<std::size_t> FileColumns(bool withOptional) {
+  std::vector<std::size_t> c;
+  for (std::size_t i = 0; i < SweepColumns.size(); ++i)
+    if (withOptional || i >= InputCount || !Inputs[i].Optional) c.push_back(i);
+  return c;
+}
+
+std::string Header(const std::vector<std::size_t>& columns) {
+  std::string header;
+  for (std::size_t i : columns) (header += header.empty() ? "" : ",") += SweepColumns[i];
+  return header;
+}
+
+bool StartsWithHeader(std::string_view bytes, const std::string& header) {
+  return bytes.substr(0, header.size()) == header &&
+         (bytes.size() == header.size() || bytes[header.size()] == '\n' || bytes[header.size()] == '\r');
+}
+
+std::string Where(std::size_t line, std::size_t column, std::string_view name) {
   std::string s = "line " + std::to_string(line);
   if (column > 0) {
     s += ", column " + std::to_string(column);
-    if (column <= SweepColumns.size()) s += " (" + std::string(SweepColumns[column - 1]) + ")";
+    if (!name.empty()) s += " (" + std::string(name) + ")";
   }
   return s;
 }
@@ -104,8 +124,8 @@ std::string Quoted(std::string_view s) {
 
 }  // namespace
 
-TSweepCsvError::TSweepCsvError(std::size_t line, std::size_t column, const std::string& what)
-    : TRunError(line == 0 ? what : "not a sweep's CSV: " + Where(line, column) + ": " + what),
+TSweepCsvError::TSweepCsvError(std::size_t line, std::size_t column, const std::string& what, std::string_view name)
+    : TRunError(line == 0 ? what : "not a sweep's CSV: " + Where(line, column, name) + ": " + what),
       line_(line),
       column_(column) {}
 
@@ -131,10 +151,7 @@ const std::vector<double>& TSweepTable::Column(std::string_view name) const {
 }
 
 bool IsSweepCsv(std::string_view bytes) {
-  std::string header;
-  for (std::size_t i = 0; i < SweepColumns.size(); ++i) (header += i ? "," : "") += SweepColumns[i];
-  return bytes.substr(0, header.size()) == header &&
-         (bytes.size() == header.size() || bytes[header.size()] == '\n' || bytes[header.size()] == '\r');
+  return StartsWithHeader(bytes, Header(FileColumns(true))) || StartsWithHeader(bytes, Header(FileColumns(false)));
 }
 
 TSweepTable ParseSweepCsv(std::string_view text) {
@@ -142,6 +159,7 @@ TSweepTable ParseSweepCsv(std::string_view text) {
     const std::string_view first = text.substr(0, std::min(text.find_first_of("\r\n"), text.size()));
     throw TSweepCsvError(1, 0, "the header is not the sweep's columns, found " + Quoted(first));
   }
+  const std::vector<std::size_t> columns = FileColumns(StartsWithHeader(text, Header(FileColumns(true))));
   TSweepTable t;
   std::size_t pos = 0, line = 1;
   std::vector<std::string_view> fields;
@@ -153,25 +171,34 @@ TSweepTable ParseSweepCsv(std::string_view text) {
   while (pos < text.size()) {
     const std::size_t at = line;
     ReadRecord(text, pos, line, fields, unquoted);
-    if (fields.size() != SweepColumns.size())
+    if (fields.size() != columns.size())
       throw TSweepCsvError(at, 0,
                            std::to_string(fields.size()) + " fields where the sweep writes " +
-                               std::to_string(SweepColumns.size()));
-    const bool complete = fields[StatusColumn] == "ok";
-    if (fields[StatusColumn].empty()) throw TSweepCsvError(at, StatusColumn + 1, "an empty status");
-    for (std::size_t i = 0; i < SweepColumns.size(); ++i) {
+                               std::to_string(columns.size()));
+    // The status and message follow the inputs the file has.
+    const std::size_t status = fields.size() - SweepResultColumns.size();
+    const bool complete = fields[status] == "ok";
+    if (fields[status].empty()) throw TSweepCsvError(at, status + 1, "an empty status", "status");
+    std::vector<bool> read(SweepColumns.size());
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      const std::size_t i = columns[k];
+      read[i] = true;
       if (i == StatusColumn || i == MessageColumn) continue;
-      const std::string_view f = fields[i];
+      const std::string_view f = fields[k];
+      const std::string_view name = SweepColumns[i];
       double v = NaN;
       if (f.empty()) {
-        if (complete) throw TSweepCsvError(at, i + 1, "an empty field in a complete row");
+        if (complete) throw TSweepCsvError(at, k + 1, "an empty field in a complete row", name);
       } else if (const std::optional<double> n = ReadNumber(f)) {
         v = *n;
       } else if (complete || i < InputCount) {
-        throw TSweepCsvError(at, i + 1, "not a number: " + Quoted(f));
+        throw TSweepCsvError(at, k + 1, "not a number: " + Quoted(f), name);
       }
       t.Columns[i].push_back(v);
     }
+    // An input the file leaves out (n of a Newtonian sweep) is at its default.
+    for (std::size_t i = 0; i < InputCount; ++i)
+      if (!read[i]) t.Columns[i].push_back(Inputs[i].Default);
     t.Complete.push_back(complete);
   }
   if (t.Rows() == 0) throw TSweepCsvError(2, 0, "no rows after the header");

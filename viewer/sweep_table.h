@@ -23,7 +23,7 @@ inline constexpr std::size_t MaxSweepCsvBytes = 32u << 20;
 // 0 when the whole file failed (cannot be read, too large, not a regular file).
 class TSweepCsvError : public TRunError {
 public:
-  TSweepCsvError(std::size_t line, std::size_t column, const std::string& what);
+  TSweepCsvError(std::size_t line, std::size_t column, const std::string& what, std::string_view name = {});
   std::size_t Line() const { return line_; }
   std::size_t Column() const { return column_; }
 

@@ -41,7 +41,7 @@ QStringList WriteFourFiles(const QTemporaryDir& dir) {
               {"thin.txt", 5, 5, 30, -25, 0.4, -2.5, 0.01}};
   QStringList paths;
   for (const TRun& r : runs) {
-    TCoaterCase c{r.r1, r.r2, r.u1, r.u2, r.h0, r.x2, r.mu, dir.filePath(QLatin1String(r.name)).toStdString()};
+    TCoaterCase c{r.r1, r.r2, r.u1, r.u2, r.h0, r.x2, r.mu, 1.0, dir.filePath(QLatin1String(r.name)).toStdString()};
     auto g = NewGrid();
     EXPECT_TRUE(Calculate(c, *g).Complete()) << r.name;
     EXPECT_TRUE(WriteInputData(c, '.') && WriteResultsHeader(c) && WriteResults(c, *g, '.'));

@@ -150,8 +150,10 @@ TEST(ToleranceTable, BinEdgesAndMedians) {
 }
 
 TEST(SweepCsv, MalformedTextsNameLineAndColumn) {
+  // The columns of a sweep that does not vary the optional n.
   std::string header;
-  for (std::size_t i = 0; i < SweepColumns.size(); ++i) (header += i ? "," : "") += SweepColumns[i];
+  for (std::size_t i = 0; i < SweepColumns.size(); ++i)
+    if (i >= InputCount || !Inputs[i].Optional) (header += header.empty() ? "" : ",") += SweepColumns[i];
   const std::string good = "10,5,50,-10,0.25,-4,0.05,ok,,3,400,1,0.3,6,0.12,2,5,1,-3,0.5,100,1,2";
   const std::string failed = "10,5,5,-10,0.25,-4,0.05,input,\"U1 should be larger than |U2| !\",,,,,,,,,,,,,,";
   struct Case {
@@ -190,6 +192,13 @@ TEST(SweepCsv, MalformedTextsNameLineAndColumn) {
   const TSweepTable t = ParseSweepCsv(header + "\r\n" + good + "\r\n10,5,5,-10,0.25,-4,0.05,float-error,\"a, \"\"b\"\"\nc\",,,,,,,,,,,,,,\r\n" + good);
   EXPECT_EQ(t.Rows(), 3u);
   EXPECT_EQ(t.CompleteRows(), 2u);
+  EXPECT_EQ(t.Column("n")[0], 1.0);  // a Newtonian sweep's file leaves n out
+  // A sweep that varies n writes its column after Mu.
+  std::string withN;
+  for (std::size_t i = 0; i < SweepColumns.size(); ++i) (withN += i ? "," : "") += SweepColumns[i];
+  const TSweepTable p = ParseSweepCsv(withN + "\n" + good.substr(0, 24) + ",0.6" + good.substr(24) + "\n");
+  EXPECT_EQ(p.Column("n")[0], 0.6);
+  EXPECT_EQ(p.Column("Hr")[0], t.Column("Hr")[0]);
 }
 
 TEST_F(SweepFiles, OnlyBoundedRegularFilesAreRead) {
