@@ -275,6 +275,7 @@ void TCasePanel::Find() {
   if (!v || !q) return;
   TTargetRequest request;
   request.Fixed = Inputs();
+  request.Rules = TInputRules::Physical;  // the live case's own rules: no negative radius, gap or viscosity
   request.Quantity = *q;
   request.Vary = *v;
   const auto [lo, hi] = LiveTargetBracket(*v, request.Fixed);
