@@ -5,6 +5,7 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -198,13 +199,25 @@ py::tuple SolutionState(const TSolution& s) {
                         py::bytes(s.Data(), s.DataBytes()));
 }
 
+[[noreturn]] void NotASolutionState() { throw py::value_error("not the state of a rollcoater.Solution"); }
+
+// The inputs of a state: every input, or only the required ones (pickled
+// before the optional inputs existed), the optional ones then at their defaults.
+TSweepInputs StateInputs(const py::handle& h) {
+  const auto values = h.cast<std::vector<double>>();
+  if (values.size() != std::size_t{InputCount} && values.size() != std::size_t{RequiredInputCount}) NotASolutionState();
+  TSweepInputs inputs = SweepDefaults;
+  std::copy(values.begin(), values.end(), inputs.begin());
+  return inputs;
+}
+
 std::unique_ptr<TSolution> SolutionFromState(const py::tuple& t) {
-  if (t.size() != 10 || t[0].cast<int>() != 1) throw py::value_error("not the state of a rollcoater.Solution");
+  if (t.size() != 10 || t[0].cast<int>() != 1) NotASolutionState();
   const int n = t[4].cast<int>();
   const std::string data = t[9].cast<std::string>();
   if (n < 0 || n > MaxGridIndex || data.size() != (static_cast<std::size_t>(n) + 1) * TSolution::PointValues * sizeof(double))
-    throw py::value_error("not the state of a rollcoater.Solution");
-  return std::make_unique<TSolution>(SweepCase(t[1].cast<TSweepInputs>()), t[2].cast<double>(),
+    NotASolutionState();
+  return std::make_unique<TSolution>(SweepCase(StateInputs(t[1])), t[2].cast<double>(),
                                      t[3].cast<double>(), n, t[5].cast<double>(), t[6].cast<double>(),
                                      t[7].cast<int>(), t[8].cast<int>(), data);
 }
