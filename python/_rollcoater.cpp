@@ -378,7 +378,7 @@ private:
   std::unordered_map<std::string, std::uint32_t> textIndex_;
 };
 
-// Runs the cases of a sweep (the product of the seven value lists) or of
+// Runs the cases of a sweep (the product of the inputs' value lists) or of
 // solve_many() (the lists zipped; a list of one value serves every row).
 // progress(done, total) is called on this thread at least every 0.2 s while it
 // runs; it and Ctrl+C stop the run by raising.
@@ -652,7 +652,7 @@ PYBIND11_MODULE(_rollcoater, m) {
       .def("__repr__", &SolutionRepr);
 
   m.def("solution_from_state", &SolutionFromState, "state"_a, "A Solution from what Solution._state() gave.");
-  m.def("solve", &Solve, "inputs"_a, "Calculates one case (the seven inputs as floats) into a Solution.");
+  m.def("solve", &Solve, "inputs"_a, "Calculates one case (the inputs R1 ... n as floats) into a Solution.");
   m.def("solve_for", &SolveFor, "quantity"_a, "target"_a, "vary"_a, "lo"_a, "hi"_a, "fixed"_a, "rtol"_a, "xtol"_a,
         "Solves for the target with the core's Brent search; arguments already checked.");
   m.def("run_table", &RunTable, "columns"_a, "zipped"_a, "threads"_a, "progress"_a, "target"_a, "part"_a,

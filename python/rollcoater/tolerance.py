@@ -336,11 +336,11 @@ def _in_order(client, submit, count, window):
 def monte_carlo(samples, seed=0, client=None, summary_only=False, max_bytes=None, **inputs):
     """Runs `samples` cases whose inputs are drawn at random; returns the table or its summary.
 
-    Each input R1 ... Mu is a number (fixed), a pair (nominal, sd) for a normal
+    Each input R1 ... Mu, n is a number (fixed), a pair (nominal, sd) for a normal
     spread, or a frozen distribution (anything with .rvs(size=, random_state=),
     such as scipy.stats.uniform(-10.1, 0.2)); an input not given keeps the
     default of solve(). The samples are drawn in chunks of CHUNK_SIZE; in chunk
-    i input j (0 for R1 ... 6 for Mu) is drawn by
+    i input j (0 for R1 ... 6 for Mu, 7 for n) is drawn by
     numpy.random.default_rng(SeedSequence(seed).spawn(i + 1)[i].spawn(j + 1)[j]):
     the same (samples, seed) gives the same numbers here and on any cluster,
     and adding a spread leaves the other inputs' numbers as they were.
