@@ -30,6 +30,7 @@
 #include "model/calculation.h"
 #include "model/gap_summary.h"
 #include "model/inputs.h"
+#include "model/power_law.h"
 #include "model/run_error.h"
 #include "report/results_file.h"
 #include "report/results_reader.h"
@@ -268,9 +269,11 @@ void WriteResultsFile(const TSolution& s, const std::filesystem::path& path, std
 
 py::str SolutionRepr(const TSolution& s) {
   const TCoaterCase& c = s.Case;
-  return py::str("<rollcoater.Solution R1={!r} R2={!r} U1={!r} U2={!r} H0={!r} X2={!r} Mu={!r}: "
+  // n only for a power-law liquid, whose Mu is its consistency K.
+  const py::str liquid = IsNewtonian(c) ? py::str("") : py::str(" n={!r}").format(c.n);
+  return py::str("<rollcoater.Solution R1={!r} R2={!r} U1={!r} U2={!r} H0={!r} X2={!r} Mu={!r}{}: "
                  "X1={!r} H1={!r} Hr={!r}>")
-      .format(c.R1, c.R2, c.U1, c.U2, c.H0, c.X2, c.Mu, s.X1, s.H1, s.Hr);
+      .format(c.R1, c.R2, c.U1, c.U2, c.H0, c.X2, c.Mu, liquid, s.X1, s.H1, s.Hr);
 }
 
 
