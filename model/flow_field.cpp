@@ -1,6 +1,7 @@
 #include "model/flow_field.h"
 
 #include <cmath>
+#include <string>
 
 #include "model/float_check.h"
 #include "model/gap.h"
@@ -9,6 +10,9 @@
 namespace rollcoater {
 
 namespace {
+
+// Where the flow field failed, for the run's message.
+std::string FailureAt(const TSolutionGrid& g, int k) { return "the flow field failed at " + PositionText("x", g.X[k]); }
 
 // Carried-over film: Hr = H1 U1 / (2 (U1 + |U2|)), Qr = U1 Hr; the profile at
 // the film split is linear for every liquid.
@@ -39,22 +43,22 @@ void ComputeFlowField(const TCoaterCase& c, TSolutionGrid& g) {
       const L B = (L(h) / (2 * L(c.Mu))) * dPdx + (L(c.U1) - c.U2) / h;
       u[j] = static_cast<double>((A - B * y) + c.U1);
     }
-    if (FloatErrorIn(g.DP[k], g.U[k])) RaiseFloatError("the flow field failed at " + PositionText("x", g.X[k]));
+    if (FloatErrorIn(g.DP[k], g.U[k])) RaiseFloatError(FailureAt(g, k));
   }
   ComputeCarriedOverFilm(c, g);
 }
 
 void ComputePowerLawFlowField(const TCoaterCase& c, const TPowerLaw& law, TSolutionGrid& g) {
+  // u(y) holds (|G|/K)^(1/n): K = 0 divides by zero at the first point, as y^2/(2 Mu) does in the Newtonian profile.
+  if (c.Mu == 0) RaiseFloatError(TFloatFault::DivisionByZero, FailureAt(g, 0));
   for (int k = 0; k <= g.N; ++k) {
     const double h = g.H[k];
     const TPowerLaw::TShape shape = law.Shape(law.FlowRatio(g.H1, h));
     g.DP[k] = law.Gradient(shape, h);
     law.Profile(shape, g.U[k], ProfilePoints);
     // A shape not found leaves NaN without raising a flag.
-    if (FloatErrorIn(g.DP[k], g.U[k]) || std::isnan(shape.e)) {
-      const std::string where = "the flow field failed at " + PositionText("x", g.X[k]);
-      FloatErrorPending() ? RaiseFloatError(where) : RaiseFloatError(TFloatFault::Invalid, where);
-    }
+    if (FloatErrorIn(g.DP[k], g.U[k]) || std::isnan(shape.e))
+      FloatErrorPending() ? RaiseFloatError(FailureAt(g, k)) : RaiseFloatError(TFloatFault::Invalid, FailureAt(g, k));
   }
   ComputeCarriedOverFilm(c, g);
 }

@@ -5,6 +5,7 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -29,6 +30,7 @@
 #include "model/calculation.h"
 #include "model/gap_summary.h"
 #include "model/inputs.h"
+#include "model/power_law.h"
 #include "model/run_error.h"
 #include "report/results_file.h"
 #include "report/results_reader.h"
@@ -198,13 +200,25 @@ py::tuple SolutionState(const TSolution& s) {
                         py::bytes(s.Data(), s.DataBytes()));
 }
 
+[[noreturn]] void NotASolutionState() { throw py::value_error("not the state of a rollcoater.Solution"); }
+
+// The inputs of a state: every input, or only the required ones (pickled
+// before the optional inputs existed), the optional ones then at their defaults.
+TSweepInputs StateInputs(const py::handle& h) {
+  const auto values = h.cast<std::vector<double>>();
+  if (values.size() != std::size_t{InputCount} && values.size() != std::size_t{RequiredInputCount}) NotASolutionState();
+  TSweepInputs inputs = SweepDefaults;
+  std::copy(values.begin(), values.end(), inputs.begin());
+  return inputs;
+}
+
 std::unique_ptr<TSolution> SolutionFromState(const py::tuple& t) {
-  if (t.size() != 10 || t[0].cast<int>() != 1) throw py::value_error("not the state of a rollcoater.Solution");
+  if (t.size() != 10 || t[0].cast<int>() != 1) NotASolutionState();
   const int n = t[4].cast<int>();
   const std::string data = t[9].cast<std::string>();
   if (n < 0 || n > MaxGridIndex || data.size() != (static_cast<std::size_t>(n) + 1) * TSolution::PointValues * sizeof(double))
-    throw py::value_error("not the state of a rollcoater.Solution");
-  return std::make_unique<TSolution>(SweepCase(t[1].cast<TSweepInputs>()), t[2].cast<double>(),
+    NotASolutionState();
+  return std::make_unique<TSolution>(SweepCase(StateInputs(t[1])), t[2].cast<double>(),
                                      t[3].cast<double>(), n, t[5].cast<double>(), t[6].cast<double>(),
                                      t[7].cast<int>(), t[8].cast<int>(), data);
 }
@@ -255,9 +269,11 @@ void WriteResultsFile(const TSolution& s, const std::filesystem::path& path, std
 
 py::str SolutionRepr(const TSolution& s) {
   const TCoaterCase& c = s.Case;
-  return py::str("<rollcoater.Solution R1={!r} R2={!r} U1={!r} U2={!r} H0={!r} X2={!r} Mu={!r}: "
+  // n only for a power-law liquid, whose Mu is its consistency K.
+  const py::str liquid = IsNewtonian(c) ? py::str("") : py::str(" n={!r}").format(c.n);
+  return py::str("<rollcoater.Solution R1={!r} R2={!r} U1={!r} U2={!r} H0={!r} X2={!r} Mu={!r}{}: "
                  "X1={!r} H1={!r} Hr={!r}>")
-      .format(c.R1, c.R2, c.U1, c.U2, c.H0, c.X2, c.Mu, s.X1, s.H1, s.Hr);
+      .format(c.R1, c.R2, c.U1, c.U2, c.H0, c.X2, c.Mu, liquid, s.X1, s.H1, s.Hr);
 }
 
 
@@ -365,7 +381,7 @@ private:
   std::unordered_map<std::string, std::uint32_t> textIndex_;
 };
 
-// Runs the cases of a sweep (the product of the seven value lists) or of
+// Runs the cases of a sweep (the product of the inputs' value lists) or of
 // solve_many() (the lists zipped; a list of one value serves every row).
 // progress(done, total) is called on this thread at least every 0.2 s while it
 // runs; it and Ctrl+C stop the run by raising.
@@ -639,7 +655,7 @@ PYBIND11_MODULE(_rollcoater, m) {
       .def("__repr__", &SolutionRepr);
 
   m.def("solution_from_state", &SolutionFromState, "state"_a, "A Solution from what Solution._state() gave.");
-  m.def("solve", &Solve, "inputs"_a, "Calculates one case (the seven inputs as floats) into a Solution.");
+  m.def("solve", &Solve, "inputs"_a, "Calculates one case (the inputs R1 ... n as floats) into a Solution.");
   m.def("solve_for", &SolveFor, "quantity"_a, "target"_a, "vary"_a, "lo"_a, "hi"_a, "fixed"_a, "rtol"_a, "xtol"_a,
         "Solves for the target with the core's Brent search; arguments already checked.");
   m.def("run_table", &RunTable, "columns"_a, "zipped"_a, "threads"_a, "progress"_a, "target"_a, "part"_a,

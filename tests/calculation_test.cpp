@@ -40,9 +40,12 @@ TEST(Calculate, NamesTheFloatingPointErrorThatEndedIt) {
     double R2, X2, Mu;
     TFloatFault fault;
     const char* text;
+    double n = 1;
   } rows[] = {
       {"viscosity 0: (y y)/(2 Mu) in the profile", 5, -4, 0, TFloatFault::DivisionByZero,
        "Floating-point division by zero: the flow field failed at x = -4.00 cm"},
+      {"consistency 0 of a power-law liquid: (|G|/K)^(1/n) in the profile", 5, -4, 0, TFloatFault::DivisionByZero,
+       "Floating-point division by zero: the flow field failed at x = -4.00 cm", 0.5},
       {"viscosity 1e305: the pressures leave the double range", 5, -4, 1e305, TFloatFault::Overflow,
        "Floating-point overflow: "},
       {"X2 beyond the smaller roll", 5, -6, 0.05, TFloatFault::Invalid,
@@ -54,6 +57,7 @@ TEST(Calculate, NamesTheFloatingPointErrorThatEndedIt) {
     c.R2 = r.R2;
     c.X2 = r.X2;
     c.Mu = r.Mu;
+    c.n = r.n;
     auto g = NewGrid();
     ASSERT_EQ(Calculate(DefaultCase(), *g).Status, TCalcStatus::Complete);  // an earlier result on the grid
     const TCalcOutcome out = Calculate(c, *g);

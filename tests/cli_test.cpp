@@ -235,6 +235,24 @@ TEST_F(Cli, FlowIndexOption) {
   }
 }
 
+// Mu = 0, which the window's rules let through, ends a power-law run (K = 0)
+// with the Newtonian run's error: the profile divides by it.
+TEST_F(Cli, ZeroViscosityFailsAlikeForEveryFlowIndex) {
+  std::vector<std::string> args = Default("zero.txt");
+  args[6] = "0";
+  const Outcome newtonian = RunCli(dir, args);
+  EXPECT_EQ(newtonian.status, 3);
+  EXPECT_EQ(newtonian.err, "error: Floating-point division by zero: the flow field failed at x = -4.00 cm\n");
+  for (const char* n : {"0.5", "1.5"}) {
+    std::vector<std::string> powerLaw = args;
+    powerLaw.insert(powerLaw.begin(), {"--flow-index", n});
+    const Outcome o = RunCli(dir, powerLaw);
+    EXPECT_EQ(o.status, newtonian.status) << n;
+    EXPECT_EQ(o.out, newtonian.out) << n;
+    EXPECT_EQ(o.err, newtonian.err) << n;
+  }
+}
+
 TEST_F(Cli, ReadsTheDecimalMarkOfTheUsersLocale) {
   // Under a comma locale the tool reads and writes ",": the default file with
   // "," for "." in every number (the labels keep theirs), and "10.0" is no number.

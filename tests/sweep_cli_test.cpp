@@ -178,6 +178,28 @@ TEST_F(SweepTool, FlowIndexColumnOnlyWhenNamed) {
   EXPECT_EQ(lines[5], plain[2].substr(0, 25) + "1," + plain[2].substr(25));
 }
 
+// Mu = 0 or below is no liquid. K = 0 fails every power-law row as it fails the
+// Newtonian one; K < 0 negates the pressures, which sends the film-split search
+// astray for every n alike, so next to n = 1 it fails as n = 1 does.
+TEST_F(SweepTool, PowerLawRowsWithoutViscosityFailAsTheNewtonianOnes) {
+  const std::string n[] = {"0.5", "0.999999", "1"};
+  const Outcome o = Run({"Mu=0,-0.05", "n=" + n[0] + "," + n[1] + "," + n[2]});
+  EXPECT_EQ(o.status, 0) << o.err;
+  const std::vector<std::string> lines = Lines(o.out);
+  ASSERT_EQ(lines.size(), 7u);
+  // Row j of Mu's value m, from its status on: the column of n is the 8th.
+  auto outcome = [&](int m, int j) {
+    const std::string& row = lines[static_cast<std::size_t>(1 + 3 * m + j)];
+    const std::string start = "," + n[j] + ",";
+    EXPECT_NE(row.find(start), std::string::npos) << row;
+    return row.substr(row.find(start) + start.size());
+  };
+  for (int j = 0; j < 3; ++j)
+    EXPECT_EQ(outcome(0, j), "float-error,Floating-point division by zero: the flow field failed at x = -4.00 cm,,,,,,,,,,,,,,");
+  EXPECT_EQ(outcome(1, 1), outcome(1, 2));
+  EXPECT_EQ(outcome(1, 0).rfind("ok,", 0), std::string::npos);
+}
+
 TEST_F(SweepTool, OutputIsTheSameForAnyNumberOfThreads) {
   const std::vector<std::string> plan = {"R2=5,100", "U2=0,-10,-49", "X2=-0.001,-0.017,-0.5,-1,-2,-3,-4,-5,-6,-65", "Mu=0.05,0.5"};
   std::vector<std::string> args = plan;

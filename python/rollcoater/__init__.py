@@ -502,10 +502,11 @@ narrower than xtol, with the better end's run. The Solution's inputs say the
 value found and its `runs` the calculations the search made. The other inputs
 are keywords with the defaults of solve(); the varied one is not given.
 
-The quantities are smooth in U1 and U2. Over X2 and H0 they move in steps
-(of about 1e-5 cm in the input), as the film-split search stops at the
-first trial whose inlet pressure changes sign: a target inside a step has
-no solution, and the error says where the quantity jumps over it.
+For a Newtonian liquid (n = 1) the quantities are smooth in U1 and U2. Over
+X2, H0 and n, and for a power-law liquid (n != 1) over U1 and U2 too, they
+move in small steps, as the film-split search stops at the first trial whose
+inlet pressure changes sign: a target inside a step has no solution, and the
+error says where the quantity jumps over it.
 
 Raises CalculationError with the message when the bracket holds no
 solution: both ends on the same side of the target, a run at an end or

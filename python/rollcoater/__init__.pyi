@@ -193,7 +193,7 @@ def solve_for(
     the target, or the better end of a bracket narrower than xtol; its `runs` is the
     number of calculations made. The other inputs keep solve()'s defaults; the varied one must not be
     given (TypeError). Quantities are smooth in U1 and U2 (for n = 1; for n != 1 X1 and
-    H1 move with U2/U1 in small steps too) and move in small steps over X2 and H0. Raises CalculationError with the message when the bracket holds no
+    H1 move with U2/U1 in small steps too) and move in small steps over X2, H0 and n. Raises CalculationError with the message when the bracket holds no
     solution (no sign change, a failed run, or a jump over the target); ValueError for
     unknown names, a target that is not finite or a bracket of other than two items;
     InputError for a bracket end that is not finite.
@@ -388,5 +388,6 @@ def sensitivity(
     Mu: Number = 0.05,
     n: Number = 1.0,
 ) -> Dict[str, float]:
-    """d(quantity)/d(input) by central differences for U1, U2 and Mu; R1, R2, H0 and X2 raise
-    ValueError (the results move in steps of about 1e-5 cm in them)."""
+    """d(quantity)/d(input) by central differences for U1, U2 and Mu (n = 1) or Mu alone (n != 1);
+    R1, R2, H0, X2 and n, and U1 and U2 for n != 1, raise ValueError (X1 and H1 move in steps
+    of about 1e-5 cm as they change)."""

@@ -61,6 +61,11 @@ def _solve_rows(columns):
     return pd.DataFrame(rollcoater.solve_many(threads=1, **columns))
 
 
+def _no_rows(names):
+    """solve_many's table without rows for the inputs `names`: n is a column only when given."""
+    return _solve_rows({n: rollcoater._DEFAULTS[n] for n in map(str, names)})[:0]
+
+
 def _gather_frames(client, futures):
     frames = client.gather(futures)
     return pd.concat(frames, ignore_index=True) if len(frames) > 1 else frames[0].reset_index(drop=True)
@@ -92,7 +97,7 @@ def sweep(client, chunk_size=CHUNK_SIZE, max_bytes=None, **values):
 
 def _solve_partition(part):
     if len(part) == 0:
-        return _solve_rows({})[:0].set_axis(part.index[:0])
+        return _no_rows(part.columns).set_axis(part.index[:0])
     frame = _solve_rows({str(c): part[c].to_numpy() for c in part.columns})
     frame.index = part.index
     return frame
@@ -102,7 +107,7 @@ def solve_many(client, frame_or_columns, chunk_size=CHUNK_SIZE, max_bytes=None):
     """Runs rollcoater.solve_many() of zipped columns on the cluster of `client`.
 
     frame_or_columns is a pandas DataFrame or a dict of columns whose names
-    are inputs (R1 ... Mu; a number or a column of one value serves every
+    are inputs (R1 ... Mu, n; a number or a column of one value serves every
     row, as in rollcoater.solve_many): the rows are cut into slices of at most
     chunk_size, each one single-threaded rollcoater.solve_many() in a worker,
     and the result is a pandas DataFrame equal, row for row and bit for bit,
@@ -118,7 +123,7 @@ def solve_many(client, frame_or_columns, chunk_size=CHUNK_SIZE, max_bytes=None):
         for c in ddf.columns:
             if str(c) not in rollcoater._DEFAULTS:
                 raise rollcoater._unknown("solve_many", str(c))
-        return ddf.map_partitions(_solve_partition, meta=_solve_rows({})[:0])
+        return ddf.map_partitions(_solve_partition, meta=_no_rows(ddf.columns))
     if isinstance(frame_or_columns, pd.DataFrame):
         given = {str(c): frame_or_columns[c] for c in frame_or_columns.columns}
     elif isinstance(frame_or_columns, dict):

@@ -21,7 +21,7 @@ import rollcoater
 __all__ = ["monte_carlo", "summarize", "sensitivity", "Summary", "CHUNK_SIZE", "QUANTITIES", "PROBABILITIES",
            "RESOLUTION"]
 
-_INPUTS = ("R1", "R2", "U1", "U2", "H0", "X2", "Mu")
+_INPUTS = rollcoater._INPUTS
 
 # Samples a chunk holds: part of what makes the numbers, so it never changes with the machine.
 CHUNK_SIZE = 10_000
@@ -87,7 +87,7 @@ def _spread(name, v):
 
 
 def _chunk_inputs(spreads, seed, chunk, samples):
-    """The inputs of chunk `chunk`: input j (of R1 ... Mu) drawn by a generator
+    """The inputs of chunk `chunk`: input j (of R1 ... n) drawn by a generator
     of its own, from child j of the chunk's child of SeedSequence(seed). So a
     spread added to a study leaves the others' numbers as they were, and the
     first samples of a chunk do not depend on how many it holds."""
@@ -336,11 +336,11 @@ def _in_order(client, submit, count, window):
 def monte_carlo(samples, seed=0, client=None, summary_only=False, max_bytes=None, **inputs):
     """Runs `samples` cases whose inputs are drawn at random; returns the table or its summary.
 
-    Each input R1 ... Mu is a number (fixed), a pair (nominal, sd) for a normal
+    Each input R1 ... Mu, n is a number (fixed), a pair (nominal, sd) for a normal
     spread, or a frozen distribution (anything with .rvs(size=, random_state=),
     such as scipy.stats.uniform(-10.1, 0.2)); an input not given keeps the
     default of solve(). The samples are drawn in chunks of CHUNK_SIZE; in chunk
-    i input j (0 for R1 ... 6 for Mu) is drawn by
+    i input j (0 for R1 ... 6 for Mu, 7 for n) is drawn by
     numpy.random.default_rng(SeedSequence(seed).spawn(i + 1)[i].spawn(j + 1)[j]):
     the same (samples, seed) gives the same numbers here and on any cluster,
     and adding a spread leaves the other inputs' numbers as they were.
@@ -388,14 +388,33 @@ def monte_carlo(samples, seed=0, client=None, summary_only=False, max_bytes=None
 
 # ---- sensitivity ----
 
-_SMOOTH = ("U1", "U2", "Mu")
-_STEPPED = {
-    name: (f"{{q}} is not a smooth function of {name}: the film-split search stops at the first trial whose "
-           f"inlet pressure changes sign, so X1 and H1, and every result made from them, move in steps of "
-           f"about 1e-5 cm in {name}; a central difference would measure a step, not a slope")
-    for name in ("R1", "R2", "H0", "X2")
+# Why the results of a run are not smooth in an input, for a Newtonian liquid
+# (n = 1) and a power-law one; None where they are. Whatever moves X1 and H1
+# moves them in steps, as the film-split search stops at the first trial whose
+# inlet pressure changes sign. Mu (K) scales every pressure and leaves X1, H1
+# and the profile as they are, for every n.
+_GEOMETRY = ""
+_SPEED_RATIO = " for a power-law liquid (n != 1), whose X1 and H1 depend on the speed ratio U2/U1"
+_FLOW_INDEX = ", on which X1 and H1 depend"
+_NOT_SMOOTH = {
+    "R1": (_GEOMETRY, _GEOMETRY),
+    "R2": (_GEOMETRY, _GEOMETRY),
+    "U1": (None, _SPEED_RATIO),
+    "U2": (None, _SPEED_RATIO),
+    "H0": (_GEOMETRY, _GEOMETRY),
+    "X2": (_GEOMETRY, _GEOMETRY),
+    "Mu": (None, None),
+    "n": (_FLOW_INDEX, _FLOW_INDEX),
 }
+_STEPS = ("{q} is not a smooth function of {name}{why}: the film-split search stops at the first trial whose "
+          "inlet pressure changes sign, so X1 and H1, and every result made from them, move in steps of about "
+          "1e-5 cm as {name} changes; a central difference would measure a step, not a slope")
 _STEP = 1e-4  # relative step of the central differences
+
+
+def _why_not_smooth(name, n):
+    """Why the results of a case with flow index n are not smooth in the input; None if they are."""
+    return _NOT_SMOOTH[name][0 if n == 1 else 1]
 
 
 def sensitivity(quantity, wrt=None, **inputs):
@@ -404,21 +423,25 @@ def sensitivity(quantity, wrt=None, **inputs):
     quantity is a result of a run ("Hr", "Qr", "H1", "X1", "Pmax", "F", ...,
     any attribute of a Solution); inputs are the case's inputs (the defaults
     of solve() otherwise). wrt names the inputs (one name or several); None:
-    every input where the quantity is smooth, U1, U2 and Mu (a Newtonian
-    liquid). Each derivative is (q(x + h) - q(x - h)) / 2h with h = 1e-4 |x|.
-    Asking for R1, R2, H0 or X2 raises ValueError with the reason: the results
-    move in steps of about 1e-5 cm in them. Returns {input: derivative}.
+    every input where the quantity is smooth: U1, U2 and Mu for a Newtonian
+    liquid (n = 1), Mu (the consistency K) alone for a power-law liquid.
+    Each derivative is (q(x + h) - q(x - h)) / 2h with h = 1e-4 |x|.
+    Asking for R1, R2, H0, X2 or n, or for U1 or U2 when n != 1, raises
+    ValueError with the reason: X1 and H1 move in steps of about 1e-5 cm as
+    they change. Returns {input: derivative}.
     """
-    if wrt is None:
-        wrt = _SMOOTH
-    elif isinstance(wrt, str):
+    if isinstance(wrt, str):
         wrt = (wrt,)
-    for name in wrt:
-        if name in _STEPPED:
-            raise ValueError(_STEPPED[name].format(q=quantity))
-        if name not in _SMOOTH:
+    for name in wrt or ():
+        if name not in _NOT_SMOOTH:
             raise ValueError(f"sensitivity() wrt must name inputs among {', '.join(_INPUTS)}, not {name!r}")
     base = rollcoater.solve(**inputs)
+    if wrt is None:
+        wrt = tuple(name for name in _INPUTS if _why_not_smooth(name, base.n) is None)
+    for name in wrt:
+        why = _why_not_smooth(name, base.n)
+        if why is not None:
+            raise ValueError(_STEPS.format(q=quantity, name=name, why=why))
     if not hasattr(base, quantity) or not isinstance(getattr(base, quantity), numbers.Real):
         raise ValueError(f"sensitivity() quantity must name a number of a Solution, not {quantity!r}")
     out = {}

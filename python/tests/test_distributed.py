@@ -69,10 +69,13 @@ def test_solve_many_equals_the_local_call(client):
         rd.solve_many(client, [(-1.0, -2.0)])
 
 
-def test_dask_frame_in_gives_a_dask_frame_out(client):
+@pytest.mark.parametrize("n", [None, np.linspace(0.5, 1.5, 17)])  # a column n only when given
+def test_dask_frame_in_gives_a_dask_frame_out(client, n):
     dd = pytest.importorskip("dask.dataframe")
     frame = pd.DataFrame(dict(U2=np.linspace(-1.0, -40.0, 17), X2=np.linspace(-1.0, -6.0, 17)),
                          index=np.arange(100, 117))
+    if n is not None:
+        frame["n"] = n
     out = rd.solve_many(client, dd.from_pandas(frame, npartitions=3))
     assert isinstance(out, dd.DataFrame)
     expected = pd.DataFrame(rollcoater.solve_many(**frame)).set_axis(frame.index)

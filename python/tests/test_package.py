@@ -78,10 +78,30 @@ def test_unpickled_solution_writes_the_same_file(tmp_path, golden_default):
     assert (tmp_path / "r.txt").read_bytes() == golden_default
 
 
+class _SavedBeforeN:
+    """Pickles as a Solution did before n was an input: its state holds the seven others."""
+
+    def __init__(self, s):
+        state = s._state()
+        self.state = (state[0], list(state[1][:7])) + tuple(state[2:])
+
+    def __reduce__(self):
+        return rollcoater._solution, (self.state,)
+
+
+def test_a_pickle_from_before_n_loads_as_the_newtonian_solution():
+    s = rollcoater.solve(R1=12.0)
+    old = pickle.dumps(_SavedBeforeN(s))
+    same_bits(s, pickle.loads(old))
+    assert pickle.loads(old).n == 1.0
+    assert len(s._state()[1]) == 8  # a new pickle keeps every input
+
+
 @pytest.mark.parametrize("state", [
     (1, tuple(DEFAULTS), 0.5, 0.3, 3, 1.0, 0.1, 5, 1, b"\0" * 8),  # arrays of the wrong size
     (2,) + (0,) * 9,                                                   # another version
     (1, tuple(DEFAULTS)),                                               # too short
+    (1, tuple(DEFAULTS[:6]), 0.5, 0.3, 0, 1.0, 0.1, 5, 1, b"\0" * 200),  # six inputs
 ])
 def test_a_state_that_is_not_a_solution_is_refused(state):
     reduced = rollcoater.solve().__reduce__()

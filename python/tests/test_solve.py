@@ -83,6 +83,7 @@ def test_inputs_and_repr():
     assert text.startswith("<rollcoater.Solution R1=12.0 R2=5.0 U1=50.0 U2=-10.0 H0=0.25 X2=-4.0 Mu=0.1: ")
     for name in ("X1", "H1", "Hr"):
         assert f"{name}={getattr(s, name)!r}" in text
+    assert " Mu=0.1 n=0.6: " in repr(rollcoater.solve(R1=12, Mu=0.1, n=0.6))  # n only when not 1
     assert re.fullmatch(r"\d+\.\d+(\.\d+)?", rollcoater.__version__)
 
 

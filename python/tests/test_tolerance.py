@@ -54,8 +54,10 @@ def test_the_numbers_are_fixed_by_samples_and_seed(small_chunks):
     assert np.array_equal(a["X2"][tolerance.CHUNK_SIZE:], np.random.default_rng(inputs[5]).uniform(-4.2, -3.8, 300))
     # Fewer samples: the same first samples; a spread more: the same numbers for the others.
     same_table({k: v[:300] for k, v in a.items()}, rollcoater.monte_carlo(300, seed=7, **SPREAD))
-    more = rollcoater.monte_carlo(300, seed=7, Mu=(0.05, 0.001), **SPREAD)
+    more = rollcoater.monte_carlo(300, seed=7, Mu=(0.05, 0.001), n=(0.6, 0.01), **SPREAD)
     assert np.array_equal(more["U2"], a["U2"][:300]) and np.array_equal(more["X2"], a["X2"][:300])
+    n_child = np.random.SeedSequence(7).spawn(1)[0].spawn(8)[7]  # n is the eighth input
+    assert np.array_equal(more["n"], np.random.default_rng(n_child).normal(0.6, 0.01, 300))
     assert not np.array_equal(a["U2"], rollcoater.monte_carlo(n, seed=8, **SPREAD)["U2"])
 
 
@@ -153,9 +155,21 @@ def test_sensitivities_by_central_differences_where_smooth():
     assert pmax == pytest.approx(rollcoater.solve().Pmax / 0.05, rel=1e-6)  # the pressure grows with Mu
 
 
-@pytest.mark.parametrize("name", ["R1", "R2", "H0", "X2"])
-def test_sensitivity_refuses_inputs_where_the_results_move_in_steps(name):
-    with pytest.raises(ValueError, match=f"not a smooth function of {name}.*steps of about 1e-5 cm"):
-        rollcoater.sensitivity("H1", wrt=["U2", name])
+def test_sensitivity_of_a_power_law_liquid_only_to_its_consistency():
+    # K scales every pressure and leaves X1 and H1 as they are.
+    d = rollcoater.sensitivity("Pmax", n=0.6)
+    assert set(d) == {"Mu"}
+    assert d["Mu"] == pytest.approx(rollcoater.solve(n=0.6).Pmax / 0.05, rel=1e-6)
+    assert rollcoater.sensitivity("H1", wrt="Mu", n=0.6)["Mu"] == pytest.approx(0.0, abs=1e-9)
+
+
+@pytest.mark.parametrize("name, n, why", [
+    ("R1", 1.0, ""), ("R2", 0.6, ""), ("H0", 1.0, ""), ("X2", 1.0, ""),
+    ("n", 1.0, "X1 and H1 depend"), ("n", 0.6, "X1 and H1 depend"),
+    ("U1", 0.6, "power-law liquid .* speed ratio U2/U1"), ("U2", 1.8, "power-law liquid .* speed ratio U2/U1"),
+])
+def test_sensitivity_refuses_inputs_where_the_results_move_in_steps(name, n, why):
+    with pytest.raises(ValueError, match=f"H1 is not a smooth function of {name}.*{why}.*steps of about 1e-5 cm"):
+        rollcoater.sensitivity("H1", wrt=["Mu", name], n=n)
     with pytest.raises(ValueError):
-        rollcoater.sensitivity("nothing", wrt="U2")
+        rollcoater.sensitivity("nothing", wrt="Mu")
