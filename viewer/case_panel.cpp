@@ -228,7 +228,11 @@ void TCasePanel::FieldEdited(int) {
 }
 
 void TCasePanel::SliderMoved(int input, int position) {
-  const double v = SliderValue(position, LiveSliderRange(input, Inputs()));
+  const TSliderRange range = LiveSliderRange(input, Inputs());
+  const TInputInfo& in = rollcoater::Inputs[input];
+  // An optional input's default lies on its slider exactly: n = 1, the Newtonian liquid, is reached again.
+  const double v =
+      in.Optional && position == SliderPosition(in.Default, range) ? in.Default : SliderValue(position, range);
   SetField(fields_[input], QString::fromStdString(LiveNumberText(v)));
   if (input <= 1) PlaceSliders();  // the radii set X2's range
   Recompute();

@@ -256,19 +256,22 @@ TEST_F(LiveWindow, TheFlowIndexHasAFieldAndALogarithmicSliderFromPointTwoToTwo) 
   EXPECT_EQ(panel->Field(n)->toolTip(), outside);
   for (int i = 0; i < InputCount; ++i) EXPECT_EQ(panel->Field(i)->styleSheet().isEmpty(), i != n) << i;
 
-  // The slider's ends are the range's ends, and both cases complete.
+  // The slider's ends are the range's ends, and its default is the Newtonian liquid again.
   const struct {
     int position;
     double n;
     const char* text;
-  } ends[] = {{0, 0.2, "0.2"}, {SliderSteps, 2.0, "2"}};
-  for (const auto& end : ends) {
-    panel->Slider(n)->setValue(end.position);
-    EXPECT_EQ(panel->Field(n)->text(), QLatin1String(end.text));
-    EXPECT_EQ(panel->Shown().Case.n, end.n);
-    EXPECT_TRUE(panel->Shown().Complete()) << end.text << ": " << panel->Shown().Failure;
+  } stops[] = {{0, 0.2, "0.2"},
+               {SliderSteps, 2.0, "2"},
+               {SliderPosition(1.0, LiveSliderRange(n, panel->Inputs())), 1.0, "1"}};
+  for (const auto& stop : stops) {
+    panel->Slider(n)->setValue(stop.position);
+    EXPECT_EQ(panel->Field(n)->text(), QLatin1String(stop.text));
+    EXPECT_EQ(panel->Shown().Case.n, stop.n);
+    EXPECT_TRUE(panel->Shown().Complete()) << stop.text << ": " << panel->Shown().Failure;
     EXPECT_TRUE(panel->Field(n)->styleSheet().isEmpty());
   }
+  EXPECT_EQ(panel->Shown().Summary.Pmax, newtonianPmax);
 }
 
 TEST_F(LiveWindow, FindKeepsAFixedFlowIndexAndCanVaryIt) {

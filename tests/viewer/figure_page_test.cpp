@@ -235,7 +235,8 @@ TEST_F(SmallScreen, TabGoesThroughThePanelAsItReadsAndEveryStopIsSeen) {
   }
   const QStringList expected = {
       "R1", "slider", "R2", "slider", "U1", "slider", "U2", "slider", "H0", "slider", "X2", "slider", "Mu", "slider",
-      "n",  "slider", "LoadInputs", "SaveResults", "FindVary", "FindQuantity", "FindTarget", "BracketLo", "BracketHi", "Find"};
+      "n", "slider",
+      "LoadInputs", "SaveResults", "FindVary", "FindQuantity", "FindTarget", "BracketLo", "BracketHi", "Find"};
   ASSERT_GE(stops.size(), expected.size()) << stops.join(' ').toStdString();
   EXPECT_EQ(stops.mid(0, expected.size()), expected) << stops.join(' ').toStdString();
   // Then the page: the pressure chart (its x for u(y) by the arrow keys), the figures.
