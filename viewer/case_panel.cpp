@@ -127,6 +127,7 @@ TCasePanel::~TCasePanel() { controller_.reset(); }  // joins the worker while th
 QWidget* TCasePanel::NewInputsBox() {
   auto* box = new QGroupBox(tr("Inputs"), this);
   auto* grid = new QGridLayout(box);
+  grid->setColumnStretch(1, 1);  // the fields grow first, up to every digit of a found value
   for (int i = 0; i < InputCount; ++i) {
     const TInputInfo& in = rollcoater::Inputs[i];
     const QString name = Text(in.Name);
@@ -134,12 +135,14 @@ QWidget* TCasePanel::NewInputsBox() {
     fields_[i] = new QLineEdit(box);
     fields_[i]->setObjectName(name);
     fields_[i]->setMinimumWidth(fields_[i]->fontMetrics().horizontalAdvance(QStringLiteral("-0.000000")) + 10);
-    fields_[i]->setMaximumWidth(120);
+    // Room for every digit of a value a search found (17 significant, as "-25.777862050948347").
+    fields_[i]->setMaximumWidth(fields_[i]->fontMetrics().horizontalAdvance(QStringLiteral("-00.000000000000000")) + 16);
     label->setBuddy(fields_[i]);
     sliders_[i] = new QSlider(Qt::Horizontal, box);
     sliders_[i]->setRange(0, SliderSteps);
     sliders_[i]->setPageStep(SliderSteps / 20);
     sliders_[i]->setMinimumWidth(80);
+    sliders_[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);  // the room its field leaves
     if (i == InputIndex("n")) {
       const QString what = tr("Flow behaviour index of a power-law liquid, %1 to %2 (1: Newtonian); "
                               "when it is not 1, Mu is the consistency K (Pa.s^n)")

@@ -224,6 +224,13 @@ TEST_F(LiveWindow, FindSetsTheVariedInputToTheValueThatGivesTheTarget) {
   EXPECT_NEAR(*u2, -13.7, 1e-6);
   EXPECT_EQ(panel->Shown().Case.U2, *u2);
   EXPECT_NEAR(panel->Shown().Data->Hr, run.Data->Hr, 1e-10 * run.Data->Hr);
+  // The field shows every digit of it, in the window's own size.
+  window.resize(1180, 720);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QLineEdit* field = panel->Field(3);
+  EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()) + 12, field->width())
+      << field->text().toStdString() << " in " << field->width();
 
   // A target no U2 in the bracket gives: the reason, and the field stays.
   const QString kept = panel->Field(3)->text();
