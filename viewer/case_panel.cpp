@@ -20,10 +20,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "app/run_control.h"
 #include "report/number_text.h"
 #include "ui/windows/keyboard_return.h"
+#include "viewer/figure_text.h"
 
 namespace rollcoater {
 namespace {
@@ -47,6 +49,13 @@ double QuantityOf(TTargetQuantity q, const TLiveResult& r) {
 void SetMessage(QLabel* label, const QString& text, bool problem) {
   label->setText(text);
   label->setStyleSheet(problem ? QStringLiteral("color: #b00000") : QString());
+}
+
+// An empty field of the find row shows, greyed, the value it stands for in
+// four digits; its tooltip has every digit.
+void SetHint(QLineEdit* field, std::optional<double> v, const QString& about) {
+  field->setPlaceholderText(v ? QString::fromStdString(EngineeringText(*v)) : QString());
+  field->setToolTip(v ? QStringLiteral("%1: %2").arg(about, QString::fromStdString(LiveNumberText(*v))) : about);
 }
 
 // A field shows its value from the first digit, however narrow it is.
@@ -102,16 +111,15 @@ TCasePanel::TCasePanel(const TResultsSet& files, const QString& name, const QCol
   layout->addWidget(NewFindBox());
   layout->addStretch();
 
-  for (int i = 0; i < 7; ++i) fields_[i]->setText(Text(rollcoater::Inputs[i].InitialText));
+  for (int i = 0; i < InputCount; ++i) fields_[i]->setText(Text(rollcoater::Inputs[i].InitialText));
   PlaceSliders();
   Recompute();
   // The keyboard goes through the panel as it reads: each field, its slider,
   // then the buttons and the search.
-  QWidget* order[] = {fields_[0], sliders_[0], fields_[1], sliders_[1], fields_[2], sliders_[2], fields_[3],
-                      sliders_[3], fields_[4], sliders_[4], fields_[5], sliders_[5], fields_[6], sliders_[6],
-                      load_,       save,        vary_,      quantity_,  target_,    lo_,        hi_,
-                      find_};
-  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  std::vector<QWidget*> order;
+  for (int i = 0; i < InputCount; ++i) order.insert(order.end(), {fields_[i], sliders_[i]});
+  order.insert(order.end(), {load_, save, vary_, quantity_, target_, lo_, hi_, find_});
+  for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 TCasePanel::~TCasePanel() { controller_.reset(); }  // joins the worker while the panel still exists
@@ -119,18 +127,30 @@ TCasePanel::~TCasePanel() { controller_.reset(); }  // joins the worker while th
 QWidget* TCasePanel::NewInputsBox() {
   auto* box = new QGroupBox(tr("Inputs"), this);
   auto* grid = new QGridLayout(box);
-  for (int i = 0; i < 7; ++i) {
-    const QString name = Text(rollcoater::Inputs[i].Name);
-    auto* label = new QLabel(QStringLiteral("%1 (%2)").arg(name, Text(rollcoater::Inputs[i].Unit)), box);
+  grid->setColumnStretch(1, 1);  // the fields grow first, up to every digit of a found value
+  for (int i = 0; i < InputCount; ++i) {
+    const TInputInfo& in = rollcoater::Inputs[i];
+    const QString name = Text(in.Name);
+    auto* label = new QLabel(in.Unit.empty() ? name : QStringLiteral("%1 (%2)").arg(name, Text(in.Unit)), box);
     fields_[i] = new QLineEdit(box);
     fields_[i]->setObjectName(name);
     fields_[i]->setMinimumWidth(fields_[i]->fontMetrics().horizontalAdvance(QStringLiteral("-0.000000")) + 10);
-    fields_[i]->setMaximumWidth(120);
+    // Room for every digit of a value a search found (17 significant, as "-25.777862050948347").
+    fields_[i]->setMaximumWidth(fields_[i]->fontMetrics().horizontalAdvance(QStringLiteral("-00.000000000000000")) + 16);
     label->setBuddy(fields_[i]);
     sliders_[i] = new QSlider(Qt::Horizontal, box);
     sliders_[i]->setRange(0, SliderSteps);
     sliders_[i]->setPageStep(SliderSteps / 20);
     sliders_[i]->setMinimumWidth(80);
+    sliders_[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);  // the room its field leaves
+    if (i == InputIndex("n")) {
+      const QString what = tr("Flow behaviour index of a power-law liquid, %1 to %2 (1: Newtonian); "
+                              "when it is not 1, Mu is the consistency K (Pa.s^n)")
+                               .arg(MinFlowIndex)
+                               .arg(MaxFlowIndex);
+      label->setToolTip(what);
+      sliders_[i]->setToolTip(what);
+    }
     grid->addWidget(label, i, 0);
     grid->addWidget(fields_[i], i, 1);
     grid->addWidget(sliders_[i], i, 2);
@@ -142,18 +162,18 @@ QWidget* TCasePanel::NewInputsBox() {
 
 QWidget* TCasePanel::NewFindBox() {
   auto* box = new QGroupBox(tr("Find an input for a wanted result"), this);
-  for (TVariedInput v : {TVariedInput::U2, TVariedInput::X2, TVariedInput::U1, TVariedInput::H0})
+  for (TVariedInput v : {TVariedInput::U2, TVariedInput::X2, TVariedInput::U1, TVariedInput::H0, TVariedInput::n})
     vary_->addItem(Text(VariedInputName(v)));
   for (TTargetQuantity q : {TTargetQuantity::Hr, TTargetQuantity::Qr, TTargetQuantity::H1, TTargetQuantity::X1,
                             TTargetQuantity::Pmax, TTargetQuantity::F})
     quantity_->addItem(Text(TargetQuantityName(q)));
   target_->setObjectName(QStringLiteral("FindTarget"));
+  // Room for any four-digit hint, exponent and sign included.
+  target_->setMinimumWidth(target_->fontMetrics().horizontalAdvance(QStringLiteral("-888.8e-18")) + 16);
   vary_->setObjectName(QStringLiteral("FindVary"));
   quantity_->setObjectName(QStringLiteral("FindQuantity"));
   lo_->setObjectName(QStringLiteral("BracketLo"));
   hi_->setObjectName(QStringLiteral("BracketHi"));
-  lo_->setToolTip(tr("One end of the range searched; empty: the value shown"));
-  hi_->setToolTip(tr("The other end of the range searched; empty: the value shown"));
   find_ = new QPushButton(tr("Find"), box);
   find_->setObjectName(QStringLiteral("Find"));
   QPushButton* find = find_;
@@ -183,7 +203,7 @@ QWidget* TCasePanel::NewFindBox() {
 
 TCoaterCase TCasePanel::Inputs() const {
   TCoaterCase c;
-  for (int i = 0; i < 7; ++i) {
+  for (int i = 0; i < InputCount; ++i) {
     const std::optional<double> v = ParseNumber(fields_[i]->text().toStdString(), '.');
     LiveInput(c, i) = v ? *v : std::numeric_limits<double>::quiet_NaN();
   }
@@ -191,7 +211,7 @@ TCoaterCase TCasePanel::Inputs() const {
 }
 
 void TCasePanel::SetInputs(const TCoaterCase& c) {
-  for (int i = 0; i < 7; ++i) SetField(fields_[i], QString::fromStdString(LiveNumberText(LiveInput(c, i))));
+  for (int i = 0; i < InputCount; ++i) SetField(fields_[i], QString::fromStdString(LiveNumberText(LiveInput(c, i))));
   PlaceSliders();
   Recompute();
 }
@@ -199,7 +219,7 @@ void TCasePanel::SetInputs(const TCoaterCase& c) {
 // The sliders follow the fields; X2's range follows the radii.
 void TCasePanel::PlaceSliders() {
   const TCoaterCase c = Inputs();
-  for (int i = 0; i < 7; ++i) {
+  for (int i = 0; i < InputCount; ++i) {
     const QSignalBlocker quiet(sliders_[i]);
     sliders_[i]->setValue(SliderPosition(LiveInput(c, i), LiveSliderRange(i, c)));
   }
@@ -211,7 +231,11 @@ void TCasePanel::FieldEdited(int) {
 }
 
 void TCasePanel::SliderMoved(int input, int position) {
-  const double v = SliderValue(position, LiveSliderRange(input, Inputs()));
+  const TSliderRange range = LiveSliderRange(input, Inputs());
+  const TInputInfo& in = rollcoater::Inputs[input];
+  // An optional input's default lies on its slider exactly: n = 1, the Newtonian liquid, is reached again.
+  const double v =
+      in.Optional && position == SliderPosition(in.Default, range) ? in.Default : SliderValue(position, range);
   SetField(fields_[input], QString::fromStdString(LiveNumberText(v)));
   if (input <= 1) PlaceSliders();  // the radii set X2's range
   Recompute();
@@ -228,7 +252,7 @@ void TCasePanel::Showing() {
     PlaceSliders();
   }
   // The fields of a broken input rule are framed in the message's red.
-  for (int i = 0; i < 7; ++i) {
+  for (int i = 0; i < InputCount; ++i) {
     const bool broken = std::find(c.Shown().Broken.begin(), c.Shown().Broken.end(), rollcoater::Inputs[i].Name) !=
                         c.Shown().Broken.end();
     fields_[i]->setStyleSheet(broken ? QStringLiteral("QLineEdit { border: 2px solid #b00000; }") : QString());
@@ -263,10 +287,10 @@ void TCasePanel::UpdateHints() {
   const auto q = ParseTargetQuantity(quantity_->currentText().toStdString());
   if (!v || !q) return;
   const auto [lo, hi] = LiveTargetBracket(*v, Inputs());
-  lo_->setPlaceholderText(QString::fromStdString(LiveNumberText(lo)));
-  hi_->setPlaceholderText(QString::fromStdString(LiveNumberText(hi)));
+  SetHint(lo_, lo, tr("One end of the range searched; empty"));
+  SetHint(hi_, hi, tr("The other end of the range searched; empty"));
   const std::optional<TLiveResult>& good = controller_->Good();
-  target_->setPlaceholderText(good ? QString::fromStdString(LiveNumberText(QuantityOf(*q, *good))) : QString());
+  SetHint(target_, good ? std::optional<double>(QuantityOf(*q, *good)) : std::nullopt, tr("The last complete result"));
 }
 
 void TCasePanel::Find() {

@@ -1,6 +1,6 @@
 #pragma once
-// The panel of a case the viewer computes itself: the seven inputs as fields
-// with sliders, the case's message, loading inputs from an open file, saving
+// The panel of a case the viewer computes itself: every input of the table of
+// inputs as a field with a slider, the case's message, loading inputs from an open file, saving
 // its results file, and finding the input that gives a wanted result.
 #include <QColor>
 #include <QWidget>
@@ -36,7 +36,7 @@ public:
   // The case of the fields; a text that is not a number gives a NaN, which
   // the input rules refuse like the window does.
   TCoaterCase Inputs() const;
-  // Puts the seven values into the fields and recomputes.
+  // Puts the case's inputs into the fields and recomputes.
   void SetInputs(const TCoaterCase& c);
   // Takes the inputs from the input section of open file `index`; false when
   // it has none.
@@ -82,8 +82,8 @@ private:
   const TResultsSet& files_;
   QString name_;
   QColor colour_;
-  std::array<QLineEdit*, 7> fields_{};
-  std::array<QSlider*, 7> sliders_{};
+  std::array<QLineEdit*, InputCount> fields_{};
+  std::array<QSlider*, InputCount> sliders_{};
   QLabel* message_;
   QToolButton* load_;
   QComboBox* quantity_;

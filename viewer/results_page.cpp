@@ -176,8 +176,12 @@ void Adopt(QChart* shown, QChart* fresh) {
     to->setTitleText(from->titleText());
     if (shown->isZoomed()) continue;
     to->setLabelFormat(from->labelFormat());
+    // The coarser step goes first: a new range with the old fine step (P of n = 2
+    // after n = 0.2) would have the axis lay out ten thousands of ticks.
+    const bool coarser = from->tickInterval() > to->tickInterval();
+    if (coarser) to->setTickInterval(from->tickInterval());
     to->setRange(from->min(), from->max());
-    to->setTickInterval(from->tickInterval());
+    if (!coarser) to->setTickInterval(from->tickInterval());
   }
   TChartLabels::Of(shown)->SetMarks(TChartLabels::Of(fresh)->Marks());
 }

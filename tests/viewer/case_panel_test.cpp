@@ -69,8 +69,8 @@ TEST_F(LiveWindow, NewCaseStartsAtTheWindowsInitialTexts) {
   QAction* action = window.findChild<QAction*>(QStringLiteral("NewCase"));
   ASSERT_NE(action, nullptr);
   EXPECT_EQ(action->shortcut(), QKeySequence(QKeySequence::New));
-  const QStringList initial = {"10.0", "5.0", "50.0", "-10.0", "0.25", "-4.0", "0.05"};
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(panel->Field(i)->text(), initial[i]);
+  const QStringList initial = {"10.0", "5.0", "50.0", "-10.0", "0.25", "-4.0", "0.05", "1.0"};
+  for (int i = 0; i < InputCount; ++i) EXPECT_EQ(panel->Field(i)->text(), initial[i]);
   // The default case, its design quantities at full precision.
   EXPECT_EQ(Figure("Hr"), QString::fromStdString(LiveNumberText(panel->Shown().Data->Hr)));
   EXPECT_EQ(Figure("N"), QStringLiteral("459"));
@@ -136,7 +136,7 @@ TEST_F(LiveWindow, AFailingCaseSaysWhyInThePanelAndGreysTheLastGoodCurves) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     // The fields of a broken input rule are marked: U1 and U2 for U1 > |U2|.
     if (row.message == MsgU1Larger) {
-      for (int i = 0; i < 7; ++i)
+      for (int i = 0; i < InputCount; ++i)
         EXPECT_EQ(panel->Field(i)->styleSheet().isEmpty(), i != 2 && i != 3) << i;
     }
     // The last good solution stays, greyed, its figures too.
@@ -151,7 +151,7 @@ TEST_F(LiveWindow, AFailingCaseSaysWhyInThePanelAndGreysTheLastGoodCurves) {
     EXPECT_EQ(window.Page()->Figures()->item(0, 0)->foreground().color(), QColor(Qt::gray));
     Type(row.input, keep);
     EXPECT_TRUE(panel->Message()->text().isEmpty());
-    for (int i = 0; i < 7; ++i) EXPECT_TRUE(panel->Field(i)->styleSheet().isEmpty()) << i;
+    for (int i = 0; i < InputCount; ++i) EXPECT_TRUE(panel->Field(i)->styleSheet().isEmpty()) << i;
     EXPECT_NE(qobject_cast<QLineSeries*>(window.Page()->PressureView()->chart()->series().first())->pen().color(),
               QColor(Qt::gray));
   }
@@ -224,6 +224,13 @@ TEST_F(LiveWindow, FindSetsTheVariedInputToTheValueThatGivesTheTarget) {
   EXPECT_NEAR(*u2, -13.7, 1e-6);
   EXPECT_EQ(panel->Shown().Case.U2, *u2);
   EXPECT_NEAR(panel->Shown().Data->Hr, run.Data->Hr, 1e-10 * run.Data->Hr);
+  // The field shows every digit of it, in the window's own size.
+  window.resize(1180, 720);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QLineEdit* field = panel->Field(3);
+  EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()) + 12, field->width())
+      << field->text().toStdString() << " in " << field->width();
 
   // A target no U2 in the bracket gives: the reason, and the field stays.
   const QString kept = panel->Field(3)->text();
@@ -238,14 +245,84 @@ TEST_F(LiveWindow, FindSetsTheVariedInputToTheValueThatGivesTheTarget) {
   EXPECT_TRUE(panel->FindMessage()->text().isEmpty());
 }
 
+TEST_F(LiveWindow, TheFlowIndexHasAFieldAndALogarithmicSliderFromPointTwoToTwo) {
+  const int n = InputIndex("n");
+  const double newtonianPmax = panel->Shown().Summary.Pmax;
+  Type(n, QStringLiteral("0.5"));
+  EXPECT_EQ(panel->Shown().Case.n, 0.5);
+  EXPECT_EQ(panel->Shown().Case.Mu, 0.05);
+  EXPECT_EQ(Figure("n"), QStringLiteral("0.5"));
+  EXPECT_EQ(panel->Slider(n)->value(), SliderPosition(0.5, LiveSliderRange(n, panel->Inputs())));
+  ASSERT_TRUE(panel->Shown().Complete()) << panel->Shown().Failure;
+  EXPECT_LT(panel->Shown().Summary.Pmax, 0.9 * newtonianPmax);  // shear-thinning at the same K
+
+  // Out of its range: framed, with the check's message in the panel and the field's tooltip.
+  Type(n, QStringLiteral("2.5"));
+  const QString outside = QString::fromStdString(std::string(MsgFlowIndexRange));
+  EXPECT_EQ(panel->Message()->text(), outside);
+  EXPECT_EQ(panel->Field(n)->toolTip(), outside);
+  for (int i = 0; i < InputCount; ++i) EXPECT_EQ(panel->Field(i)->styleSheet().isEmpty(), i != n) << i;
+
+  // The slider's ends are the range's ends, and its default is the Newtonian liquid again.
+  const struct {
+    int position;
+    double n;
+    const char* text;
+  } stops[] = {{0, 0.2, "0.2"},
+               {SliderSteps, 2.0, "2"},
+               {SliderPosition(1.0, LiveSliderRange(n, panel->Inputs())), 1.0, "1"}};
+  for (const auto& stop : stops) {
+    panel->Slider(n)->setValue(stop.position);
+    EXPECT_EQ(panel->Field(n)->text(), QLatin1String(stop.text));
+    EXPECT_EQ(panel->Shown().Case.n, stop.n);
+    EXPECT_TRUE(panel->Shown().Complete()) << stop.text << ": " << panel->Shown().Failure;
+    EXPECT_TRUE(panel->Field(n)->styleSheet().isEmpty());
+  }
+  EXPECT_EQ(panel->Shown().Summary.Pmax, newtonianPmax);
+}
+
+TEST_F(LiveWindow, FindKeepsAFixedFlowIndexAndCanVaryIt) {
+  // A known complete run of a shear-thinning liquid.
+  TCoaterCase known = DefaultCase();
+  known.U2 = -13.7;
+  known.n = 0.5;
+  auto g = NewGrid();
+  const TLiveResult run = ComputeLiveCase(known, *g);
+  ASSERT_TRUE(run.Complete()) << run.Failure;
+  const int n = InputIndex("n");
+  const auto find = [&](const char* vary, const char* quantity, double target) {
+    panel->FindVary()->setCurrentText(QLatin1String(vary));
+    panel->FindQuantity()->setCurrentText(QLatin1String(quantity));
+    ASSERT_EQ(panel->FindVary()->currentText(), QLatin1String(vary));
+    panel->FindTarget()->setText(QString::fromStdString(LiveNumberText(target)));
+    panel->Find();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->Finding(); }, 30000));
+    EXPECT_TRUE(panel->FindMessage()->text().contains(QStringLiteral("gives ") + QLatin1String(quantity)))
+        << panel->FindMessage()->text().toStdString();
+  };
+  // U2 for Hr with n = 0.5 fixed.
+  Type(n, QStringLiteral("0.5"));
+  find("U2", "Hr", run.Data->Hr);
+  EXPECT_NEAR(panel->Shown().Case.U2, -13.7, 1e-6);
+  EXPECT_EQ(panel->Shown().Case.n, 0.5);
+  // n for Pmax, from the Newtonian liquid.
+  Type(3, QStringLiteral("-13.7"));
+  Type(n, QStringLiteral("1"));
+  find("n", "Pmax", run.Summary.Pmax);
+  const std::optional<double> found = ParseNumber(panel->Field(n)->text().toStdString(), '.');
+  ASSERT_TRUE(found.has_value());
+  EXPECT_NEAR(*found, 0.5, 1e-6);
+  EXPECT_EQ(panel->Shown().Case.n, *found);
+}
+
 TEST_F(LiveWindow, LoadInputsTakesThemFromAnOpenFile) {
   window.OpenFiles({QStringLiteral(ROLLCOATER_GOLDEN_DEFAULT)});
   Type(2, QStringLiteral("70"));
   Type(3, QStringLiteral("-20"));
   EXPECT_FALSE(panel->LoadInputsFrom(1));  // no such file
   ASSERT_TRUE(panel->LoadInputsFrom(0));
-  const QStringList loaded = {"10", "5", "50", "-10", "0.25", "-4", "0.05"};
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(panel->Field(i)->text(), loaded[i]);
+  const QStringList loaded = {"10", "5", "50", "-10", "0.25", "-4", "0.05", "1"};
+  for (int i = 0; i < InputCount; ++i) EXPECT_EQ(panel->Field(i)->text(), loaded[i]);
   // The file beside the case it was computed from: the same Hr, to the file's digits.
   EXPECT_EQ(Figure("Hr", QStringLiteral("default_result.txt")), QStringLiteral("0.12630"));
   EXPECT_EQ(QString::fromStdString(FormatFixed(panel->Shown().Data->Hr, 7, 5, '.')), QStringLiteral("0.12630"));

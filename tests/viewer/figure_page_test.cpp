@@ -192,7 +192,7 @@ TEST_F(SmallScreen, WithACaseOpenTheWindowWorksAt1180By720) {
   QList<QWidget*> parts;
   parts << window.Page()->PressureView() << window.Page()->GapView() << window.Page()->VelocityView()
         << window.Page()->FlowMap() << window.Page()->Figures() << window.Page()->Legend();
-  for (int i = 0; i < 7; ++i) parts << panel->Field(i) << panel->Slider(i);
+  for (int i = 0; i < InputCount; ++i) parts << panel->Field(i) << panel->Slider(i);
   parts << panel->findChild<QPushButton*>(QStringLiteral("SaveResults")) << panel->FindTarget();
   for (QWidget* w : parts) {
     SCOPED_TRACE(w->objectName().toStdString() + " " + w->metaObject()->className());
@@ -208,6 +208,11 @@ TEST_F(SmallScreen, WithACaseOpenTheWindowWorksAt1180By720) {
     EXPECT_GE(chart->height(), 170);
   }
   ExpectLabelsApart(window.Page());
+  // The target's greyed hint is shown whole, not cut to "0.126296...".
+  QLineEdit* target = panel->FindTarget();
+  ASSERT_FALSE(target->placeholderText().isEmpty());
+  EXPECT_LE(target->fontMetrics().horizontalAdvance(target->placeholderText()) + 12, target->width())
+      << target->placeholderText().toStdString() << " in " << target->width();
 }
 
 TEST_F(SmallScreen, TabGoesThroughThePanelAsItReadsAndEveryStopIsSeen) {
@@ -230,6 +235,7 @@ TEST_F(SmallScreen, TabGoesThroughThePanelAsItReadsAndEveryStopIsSeen) {
   }
   const QStringList expected = {
       "R1", "slider", "R2", "slider", "U1", "slider", "U2", "slider", "H0", "slider", "X2", "slider", "Mu", "slider",
+      "n", "slider",
       "LoadInputs", "SaveResults", "FindVary", "FindQuantity", "FindTarget", "BracketLo", "BracketHi", "Find"};
   ASSERT_GE(stops.size(), expected.size()) << stops.join(' ').toStdString();
   EXPECT_EQ(stops.mid(0, expected.size()), expected) << stops.join(' ').toStdString();
