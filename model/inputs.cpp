@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/power_law.h"
 #include "model/solution_grid.h"
 
 namespace rollcoater {
+
+std::string_view InputUnit(const TCoaterCase& c, int input) {
+  if (input == InputIndex("Mu") && !IsNewtonian(c)) return "Pa.s^n";
+  return Inputs[static_cast<std::size_t>(input)].Unit;
+}
 
 TCoaterCase DefaultInputs() {
   TCoaterCase c;

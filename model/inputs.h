@@ -65,6 +65,10 @@ constexpr int InputIndex(std::string_view name) {
 inline double& InputValue(TCoaterCase& c, int input) { return c.*Inputs[static_cast<std::size_t>(input)].Field; }
 inline double InputValue(const TCoaterCase& c, int input) { return c.*Inputs[static_cast<std::size_t>(input)].Field; }
 
+// The unit of an input's value in the case `c`: Mu of a power-law liquid
+// (n not 1) is its consistency K, in Pa.s^n.
+std::string_view InputUnit(const TCoaterCase& c, int input);
+
 // The case of the defaults (FileName empty).
 TCoaterCase DefaultInputs();
 

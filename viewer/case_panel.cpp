@@ -32,6 +32,14 @@ namespace {
 
 QString Text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+// "Mu (Pa.s)", or "Mu (Pa.s^n)" while n is a number other than 1.
+QString LabelText(int input, TCoaterCase c) {
+  if (!std::isfinite(c.n)) c.n = 1;
+  const TInputInfo& in = Inputs[static_cast<std::size_t>(input)];
+  const std::string_view unit = InputUnit(c, input);
+  return unit.empty() ? Text(in.Name) : QStringLiteral("%1 (%2)").arg(Text(in.Name), Text(unit));
+}
+
 // The quantity of a complete result, as the target solve measures it.
 double QuantityOf(TTargetQuantity q, const TLiveResult& r) {
   const TResultsData& d = *r.Data;
@@ -131,7 +139,7 @@ QWidget* TCasePanel::NewInputsBox() {
   for (int i = 0; i < InputCount; ++i) {
     const TInputInfo& in = rollcoater::Inputs[i];
     const QString name = Text(in.Name);
-    auto* label = new QLabel(in.Unit.empty() ? name : QStringLiteral("%1 (%2)").arg(name, Text(in.Unit)), box);
+    auto* label = labels_[i] = new QLabel(LabelText(i, DefaultInputs()), box);
     fields_[i] = new QLineEdit(box);
     fields_[i]->setObjectName(name);
     fields_[i]->setMinimumWidth(fields_[i]->fontMetrics().horizontalAdvance(QStringLiteral("-0.000000")) + 10);
@@ -251,12 +259,17 @@ void TCasePanel::Showing() {
     SetField(fields_[VariedInputIndex(found->first)], QString::fromStdString(LiveNumberText(found->second)));
     PlaceSliders();
   }
-  // The fields of a broken input rule are framed in the message's red.
+  // The fields of a broken input rule are framed in the message's red; Mu's
+  // unit follows n. Only what changes is set: a style sheet costs a restyle.
+  const TCoaterCase inputs = Inputs();
   for (int i = 0; i < InputCount; ++i) {
     const bool broken = std::find(c.Shown().Broken.begin(), c.Shown().Broken.end(), rollcoater::Inputs[i].Name) !=
                         c.Shown().Broken.end();
-    fields_[i]->setStyleSheet(broken ? QStringLiteral("QLineEdit { border: 2px solid #b00000; }") : QString());
+    const QString style = broken ? QStringLiteral("QLineEdit { border: 2px solid #b00000; }") : QString();
+    if (fields_[i]->styleSheet() != style) fields_[i]->setStyleSheet(style);
     fields_[i]->setToolTip(broken ? QString::fromStdString(c.Shown().Failure) : QString());
+    const QString label = LabelText(i, inputs);
+    if (labels_[i]->text() != label) labels_[i]->setText(label);
   }
   if (c.Finding()) SetMessage(findMessage_, tr("Searching..."), false);
   else SetMessage(findMessage_, QString::fromStdString(c.FindMessage()), c.FindFailed());

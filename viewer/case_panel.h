@@ -82,6 +82,7 @@ private:
   const TResultsSet& files_;
   QString name_;
   QColor colour_;
+  std::array<QLabel*, InputCount> labels_{};
   std::array<QLineEdit*, InputCount> fields_{};
   std::array<QSlider*, InputCount> sliders_{};
   QLabel* message_;

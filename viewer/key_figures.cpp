@@ -21,7 +21,8 @@ std::vector<TKeyFigure> KeyFigures(const TResultsData& r) {
   for (std::size_t i = 0; i < InputLines.size(); ++i) {
     const TInputLine& line = InputLines[i];
     const double v = InputValue(r.Inputs, static_cast<int>(i));
-    k.push_back({std::string(Inputs[i].Name), std::string(Inputs[i].Unit), FormatFixed(v, line.P, line.D, m), v});
+    k.push_back({std::string(Inputs[i].Name), std::string(InputUnit(r.Inputs, static_cast<int>(i))),
+                 FormatFixed(v, line.P, line.D, m), v});
   }
   // A power-law run's flow behaviour index, as its file shows it.
   if (!IsNewtonian(r.Inputs))

@@ -95,7 +95,8 @@ std::vector<TKeyFigure> LiveKeyFigures(const TLiveResult& r) {
     const TInputInfo& in = Inputs[static_cast<std::size_t>(i)];
     // An optional input (n) only when it is not at its default.
     if (in.Optional && InputValue(r.Case, i) == in.Default) continue;
-    k.push_back({std::string(in.Name), std::string(in.Unit), ShortestText(InputValue(r.Case, i)), InputValue(r.Case, i)});
+    k.push_back({std::string(in.Name), std::string(InputUnit(r.Case, i)), ShortestText(InputValue(r.Case, i)),
+                 InputValue(r.Case, i)});
   }
   if (!r.Complete() || !r.Data) return k;
   const TGapSummary& s = r.Summary;

@@ -45,7 +45,8 @@ TEST(KeyFigures, FlowIndexOfAPowerLawFile) {
   const std::string mu = "= 0.0500\r\n";
   text.insert(text.find(mu) + mu.size(), "  Flow Behaviour Index n          = 0.600\r\n");
   const std::string figures = Figures(KeyFigures(ParseResults(text)));
-  EXPECT_NE(figures.find("Mu (Pa.s) = 0.0500\nn = 0.600\nN = 459\n"), std::string::npos) << figures;
+  // Mu holds the consistency K, in Pa.s^n.
+  EXPECT_NE(figures.find("Mu (Pa.s^n) = 0.0500\nn = 0.600\nN = 459\n"), std::string::npos) << figures;
 }
 
 TEST(KeyFigures, InTheFilesDecimalMark) {
