@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "model/gap_summary.h"
+#include "viewer/curve_points.h"
 #include "viewer/figure_text.h"
 #include "viewer/label_placer.h"
 
@@ -65,6 +66,13 @@ QLineSeries* NewCurve(const TOpenFile& f, Qt::PenStyle style, const TChartStyle&
   s->setProperty(EntryProperty, EntryKey(f));
   s->setVisible(!look.Hidden.contains(EntryKey(f)));
   return s;
+}
+
+// The points of a table's column worth drawing against x.
+QList<QPointF> Curve(const std::vector<double>& x, const std::vector<double>& y) {
+  QList<QPointF> points;
+  for (std::size_t k : PointsToDraw(x, y)) points.append({x[k], y[k]});
+  return points;
 }
 
 // A marked point; its label is placed with the chart's others.
@@ -154,21 +162,16 @@ QChart* NewPressureChart(const std::vector<TOpenFile>& files, std::optional<doub
     auto* ps = NewCurve(f, Qt::SolidLine, look);
     auto* ds = NewCurve(f, Qt::DashLine, look, 1.5);
     ps->setName(LegendName(f));
-    QList<QPointF> pp, dd;
-    pp.reserve(static_cast<qsizetype>(r.Rows()));
-    dd.reserve(static_cast<qsizetype>(r.Rows()));
     double largest = 0;
     for (std::size_t k = 0; k < r.Rows(); ++k) {
-      pp.append({r.X[k], r.P[k]});
-      dd.append({r.X[k], r.DP[k]});
       largest = std::max(largest, std::fabs(r.P[k]));
       if (hidden) continue;
       x.Add(r.X[k]);
       p.Add(r.P[k]);
       d.Add(r.DP[k]);
     }
-    ps->replace(pp);
-    ds->replace(dd);
+    ps->replace(Curve(r.X, r.P));
+    ds->replace(Curve(r.X, r.DP));
     Attach(chart, ps, ax, ap);
     Attach(chart, ds, ax, ad);
     const TPressureSummary s = SummarizePressure(r.X, r.P);
@@ -217,15 +220,11 @@ QChart* NewGapChart(const std::vector<TOpenFile>& files, const TChartStyle& look
     const bool hidden = look.Hidden.contains(EntryKey(f));
     auto* hs = NewCurve(f, Qt::SolidLine, look);
     hs->setName(LegendName(f));
-    QList<QPointF> hh;
-    hh.reserve(static_cast<qsizetype>(r.Rows()));
-    for (std::size_t k = 0; k < r.Rows(); ++k) {
-      hh.append({r.X[k], r.H[k]});
-      if (hidden) continue;
+    for (std::size_t k = 0; k < r.Rows() && !hidden; ++k) {
       x.Add(r.X[k]);
       h.Add(r.H[k]);
     }
-    hs->replace(hh);
+    hs->replace(Curve(r.X, r.H));
     Attach(chart, hs, ax, ah);
     if (r.Rows() == 0) continue;
     const bool shown = !hidden && look.Annotations;

@@ -152,36 +152,38 @@ bool SameShape(QChart* a, QChart* b) {
 // labels and legend: far cheaper than laying out a new chart while a slider
 // moves. A zoomed chart keeps its ranges.
 void Adopt(QChart* shown, QChart* fresh) {
-  shown->setTitle(fresh->title());
+  if (shown->title() != fresh->title()) shown->setTitle(fresh->title());
   const auto ss = shown->series(), fs = fresh->series();
   for (qsizetype i = 0; i < ss.size(); ++i) {
     auto* to = static_cast<QXYSeries*>(ss[i]);
     auto* from = static_cast<QXYSeries*>(fs[i]);
-    to->setName(from->name());
+    // Only what differs is set: every change of a series lays it out and
+    // strokes its outline anew.
+    if (to->name() != from->name()) to->setName(from->name());
     for (const QByteArray& name : from->dynamicPropertyNames()) to->setProperty(name, from->property(name));
-    to->replace(from->points());
-    to->setVisible(from->isVisible());
     if (auto* scatterTo = qobject_cast<QScatterSeries*>(to)) {
       auto* scatterFrom = static_cast<QScatterSeries*>(from);
-      scatterTo->setColor(scatterFrom->color());
-      scatterTo->setBorderColor(scatterFrom->borderColor());
-    } else {
+      if (scatterTo->color() != scatterFrom->color()) scatterTo->setColor(scatterFrom->color());
+      if (scatterTo->borderColor() != scatterFrom->borderColor()) scatterTo->setBorderColor(scatterFrom->borderColor());
+    } else if (to->pen() != from->pen()) {
       to->setPen(from->pen());
     }
+    if (to->points() != from->points()) to->replace(from->points());
+    if (to->isVisible() != from->isVisible()) to->setVisible(from->isVisible());
   }
   const auto sa = shown->axes(), fa = fresh->axes();
   for (qsizetype i = 0; i < sa.size(); ++i) {
     auto* to = static_cast<QValueAxis*>(sa[i]);
     auto* from = static_cast<QValueAxis*>(fa[i]);
-    to->setTitleText(from->titleText());
+    if (to->titleText() != from->titleText()) to->setTitleText(from->titleText());
     if (shown->isZoomed()) continue;
-    to->setLabelFormat(from->labelFormat());
+    if (to->labelFormat() != from->labelFormat()) to->setLabelFormat(from->labelFormat());
     // The coarser step goes first: a new range with the old fine step (P of n = 2
     // after n = 0.2) would have the axis lay out ten thousands of ticks.
     const bool coarser = from->tickInterval() > to->tickInterval();
     if (coarser) to->setTickInterval(from->tickInterval());
-    to->setRange(from->min(), from->max());
-    if (!coarser) to->setTickInterval(from->tickInterval());
+    if (to->min() != from->min() || to->max() != from->max()) to->setRange(from->min(), from->max());
+    if (!coarser && to->tickInterval() != from->tickInterval()) to->setTickInterval(from->tickInterval());
   }
   TChartLabels::Of(shown)->SetMarks(TChartLabels::Of(fresh)->Marks());
 }

@@ -145,7 +145,8 @@ TEST_F(LiveWindow, AFailingCaseSaysWhyInThePanelAndGreysTheLastGoodCurves) {
     auto* p = qobject_cast<QLineSeries*>(chart->series().first());
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->pen().color(), QColor(Qt::gray));
-    EXPECT_EQ(p->count(), static_cast<int>(good->Rows()));
+    ASSERT_GT(p->count(), 1);
+    EXPECT_EQ(p->at(p->count() - 1), QPointF(good->X.back(), good->P.back()));
     EXPECT_EQ(p->name(), QStringLiteral("Case 1 (last good result)"));
     EXPECT_EQ(Figure("Hr"), goodHr);
     EXPECT_EQ(window.Page()->Figures()->item(0, 0)->foreground().color(), QColor(Qt::gray));

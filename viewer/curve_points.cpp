@@ -1,0 +1,66 @@
+#include "viewer/curve_points.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace rollcoater {
+namespace {
+
+double Span(const std::vector<double>& v) {
+  double lo = INFINITY, hi = -INFINITY;
+  for (double a : v)
+    if (std::isfinite(a)) lo = std::min(lo, a), hi = std::max(hi, a);
+  return hi > lo ? hi - lo : 1.0;
+}
+
+}  // namespace
+
+// Douglas-Peucker: a stretch keeps its point farthest from its chord while
+// that point lies beyond the tolerance, and is split there.
+std::vector<std::size_t> PointsToDraw(const std::vector<double>& x, const std::vector<double>& y,
+                                      double tolerance) {
+  const std::size_t n = std::min(x.size(), y.size());
+  std::vector<char> keep(n, 0);
+  if (n == 0) return {};
+  const double sx = 1 / Span(x), sy = 1 / Span(y);
+  auto finite = [&](std::size_t k) { return std::isfinite(x[k]) && std::isfinite(y[k]); };
+  // A gap in the data stays a gap: the stretches run between finite points.
+  keep.front() = keep.back() = 1;
+  for (std::size_t k = 0; k < n; ++k)
+    if (!finite(k)) {
+      keep[k] = 1;
+      if (k > 0) keep[k - 1] = 1;
+      if (k + 1 < n) keep[k + 1] = 1;
+    }
+  std::vector<std::pair<std::size_t, std::size_t>> stretches;
+  for (std::size_t a = 0, b = 1; b < n; ++b)
+    if (keep[b]) {
+      if (finite(a) && finite(b) && b > a + 1) stretches.push_back({a, b});
+      a = b;
+    }
+  while (!stretches.empty()) {
+    const auto [a, b] = stretches.back();
+    stretches.pop_back();
+    const double ax = x[a] * sx, ay = y[a] * sy;
+    const double dx = x[b] * sx - ax, dy = y[b] * sy - ay;
+    const double length = std::hypot(dx, dy);
+    double worst = -1;
+    std::size_t at = a;
+    for (std::size_t k = a + 1; k < b; ++k) {
+      const double px = x[k] * sx - ax, py = y[k] * sy - ay;
+      const double d = length > 0 ? std::fabs(px * dy - py * dx) / length : std::hypot(px, py);
+      if (d > worst) worst = d, at = k;
+    }
+    if (worst <= tolerance) continue;
+    keep[at] = 1;
+    if (at > a + 1) stretches.push_back({a, at});
+    if (b > at + 1) stretches.push_back({at, b});
+  }
+  std::vector<std::size_t> kept;
+  for (std::size_t k = 0; k < n; ++k)
+    if (keep[k]) kept.push_back(k);
+  return kept;
+}
+
+}  // namespace rollcoater
