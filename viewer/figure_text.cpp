@@ -103,7 +103,8 @@ TAlignedAxes ZeroAlignedAxes(double aLo, double aHi, double bLo, double bHi, int
   bLo = std::min(bLo, 0.0), bHi = std::max(bHi, 0.0);
   maxTicks = std::max(3, maxTicks);
   // Steps below zero `k`, above it `n - k`: every split, each axis with the
-  // smallest nice step that covers it; the fewest steps, then the tightest fit.
+  // smallest nice step that covers it; the split whose emptier axis is the
+  // fullest, with the fewest steps that leave neither axis a third empty.
   TAlignedAxes best;
   double bestWaste = INFINITY;
   for (int n = 1; n < maxTicks; ++n) {
@@ -114,14 +115,13 @@ TAlignedAxes ZeroAlignedAxes(double aLo, double aHi, double bLo, double bHi, int
         return need > 0 ? NiceStepAtLeast(need) : 1.0;
       };
       const double sa = stepFor(aLo, aHi), sb = stepFor(bLo, bHi);
-      const double waste = (n * sa - (aHi - aLo)) / (n * sa) + (n * sb - (bHi - bLo)) / (n * sb);
+      const double waste = std::max((n * sa - (aHi - aLo)) / (n * sa), (n * sb - (bHi - bLo)) / (n * sb));
       if (waste < bestWaste - 1e-12) {
         bestWaste = waste;
         best = {{-k * sa, (n - k) * sa, sa}, {-k * sb, (n - k) * sb, sb}};
       }
     }
-    // More ticks only when these leave more than a third of a chart empty.
-    if (bestWaste < 0.67) break;
+    if (bestWaste < 1.0 / 3) break;
   }
   return best;
 }

@@ -79,6 +79,11 @@ TEST(ZeroAlignedAxes, BothZerosAtTheSameHeight) {
     EXPECT_EQ(x.A.Ticks(), x.B.Ticks());
     EXPECT_DOUBLE_EQ(-x.A.Lo / (x.A.Hi - x.A.Lo), -x.B.Lo / (x.B.Hi - x.B.Lo));
   }
+  // The default case's P and dP/dx, with the chart's room around them, each
+  // fill at least half of their axis.
+  const TAlignedAxes d = ZeroAlignedAxes(-0.87, 29.7, -187, 68, 8);
+  EXPECT_GE(29.7 + 0.87, 0.5 * (d.A.Hi - d.A.Lo)) << d.A.Lo << " " << d.A.Hi;
+  EXPECT_GE(68 + 187, 0.5 * (d.B.Hi - d.B.Lo)) << d.B.Lo << " " << d.B.Hi;
 }
 
 }  // namespace
