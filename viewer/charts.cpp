@@ -23,28 +23,7 @@ namespace {
 
 constexpr qreal MarkSize = 9;
 const char* const EntryProperty = "rollcoaterEntry";
-
-QValueAxis* NewAxis(QChart* chart, const QString& title, Qt::Alignment side) {
-  auto* axis = new QValueAxis;
-  axis->setTitleText(title);
-  chart->addAxis(axis, side);
-  return axis;
-}
-
-QChart* NewChart(const QString& title) {
-  auto* chart = new QChart;
-  chart->setTitle(title);
-  chart->legend()->hide();  // the page has one legend for all charts
-  chart->setMargins(QMargins(4, 4, 4, 4));
-  chart->setBackgroundRoundness(0);
-  return chart;
-}
-
-void Attach(QChart* chart, QAbstractSeries* s, QValueAxis* x, QValueAxis* y) {
-  chart->addSeries(s);
-  s->attachAxis(x);
-  s->attachAxis(y);
-}
+const char* const AxesProperty = "rollcoaterAxes";
 
 }  // namespace
 
@@ -60,46 +39,36 @@ QString LegendName(const TOpenFile& f) {
 
 namespace {
 
-QLineSeries* NewCurve(const TOpenFile& f, Qt::PenStyle style, const TChartStyle& look, qreal width = CurveWidth) {
-  auto* s = new QLineSeries;
-  s->setPen(CurvePen(f, style, width));
-  s->setProperty(EntryProperty, EntryKey(f));
-  s->setVisible(!look.Hidden.contains(EntryKey(f)));
+TSeriesContent Curve(const TOpenFile& f, Qt::PenStyle style, const TChartStyle& look, int x, int y,
+                     qreal width = CurveWidth) {
+  TSeriesContent s;
+  s.Entry = EntryKey(f);
+  s.Pen = CurvePen(f, style, width);
+  s.Visible = !look.Hidden.contains(s.Entry);
+  s.X = x;
+  s.Y = y;
   return s;
 }
 
 // The points of a table's column worth drawing against x.
-QList<QPointF> Curve(const std::vector<double>& x, const std::vector<double>& y) {
+QList<QPointF> CurvePoints(const std::vector<double>& x, const std::vector<double>& y) {
   QList<QPointF> points;
   for (std::size_t k : PointsToDraw(x, y)) points.append({x[k], y[k]});
   return points;
 }
 
 // A marked point; its label is placed with the chart's others.
-QScatterSeries* NewMark(const TOpenFile& f, QPointF at, bool shown) {
-  auto* s = new QScatterSeries;
-  s->setMarkerSize(MarkSize);
-  s->setColor(CurveColour(f));
-  s->setBorderColor(CurveColour(f).darker(160));
-  s->append(at);
-  s->setProperty(EntryProperty, EntryKey(f));
-  s->setVisible(shown);
+TSeriesContent Mark(const TOpenFile& f, QPointF at, bool shown, int x, int y) {
+  TSeriesContent s;
+  s.Entry = EntryKey(f);
+  s.Kind = TSeriesContent::Mark;
+  s.Colour = CurveColour(f);
+  s.Border = CurveColour(f).darker(160);
+  s.Points = {at};
+  s.Visible = shown;
+  s.X = x;
+  s.Y = y;
   return s;
-}
-
-void SetNice(QValueAxis* axis, const TNiceAxis& a) {
-  axis->setRange(a.Lo, a.Hi);
-  axis->setTickType(QValueAxis::TicksDynamic);
-  axis->setTickAnchor(0);
-  axis->setTickInterval(a.Step);
-  // As many decimals as the step needs; beyond the plain range, exponents.
-  const double big = std::max(std::fabs(a.Lo), std::fabs(a.Hi));
-  if (big < 1e5 && a.Step >= 1e-3) {
-    const int d = std::clamp(static_cast<int>(std::ceil(-std::log10(a.Step) - 1e-9)), 0, 3);
-    axis->setLabelFormat(QStringLiteral("%.%1f").arg(d));
-  } else {
-    axis->setLabelFormat(QStringLiteral("%.3g"));
-  }
 }
 
 constexpr int XTicks = 7, YTicks = 6;
@@ -113,14 +82,77 @@ struct TRange {
 };
 
 // The values with a little room on both sides, in nice ticks.
-void Fit(QValueAxis* axis, double lo, double hi, int maxTicks, bool fromZero = false) {
+TAxisContent Fit(const QString& title, Qt::Alignment side, double lo, double hi, int maxTicks,
+                 bool fromZero = false) {
   if (std::isfinite(lo) && std::isfinite(hi) && hi > lo && !fromZero) {
     const double room = (hi - lo) * 0.03;
     lo -= room;
     hi += room;
   }
-  SetNice(axis, NiceAxis(lo, hi, maxTicks));
-  FollowNiceTicks(axis, maxTicks);
+  return {title, side, NiceAxis(lo, hi, maxTicks), maxTicks};
+}
+
+// As many decimals as the step needs; beyond the plain range, exponents.
+QString LabelFormat(const TNiceAxis& a) {
+  const double big = std::max(std::fabs(a.Lo), std::fabs(a.Hi));
+  if (big < 1e5 && a.Step >= 1e-3) {
+    const int d = std::clamp(static_cast<int>(std::ceil(-std::log10(a.Step) - 1e-9)), 0, 3);
+    return QStringLiteral("%.%1f").arg(d);
+  }
+  return QStringLiteral("%.3g");
+}
+
+QAbstractSeries* NewSeries(const TSeriesContent& c) {
+  if (c.Kind == TSeriesContent::Mark) {
+    auto* s = new QScatterSeries;
+    s->setMarkerSize(MarkSize);
+    return s;
+  }
+  return new QLineSeries;
+}
+
+// The chart holds series of the same kinds on the same axes, and axes on the same sides.
+bool SameShape(QChart* chart, const TChartContent& c) {
+  const auto series = chart->series();
+  const auto axes = chart->axes();
+  if (series.size() != static_cast<qsizetype>(c.Series.size()) || axes.size() != static_cast<qsizetype>(c.Axes.size()))
+    return false;
+  for (std::size_t i = 0; i < c.Series.size(); ++i) {
+    const TSeriesContent& s = c.Series[i];
+    const bool mark = series[static_cast<qsizetype>(i)]->type() == QAbstractSeries::SeriesTypeScatter;
+    if (mark != (s.Kind == TSeriesContent::Mark) ||
+        series[static_cast<qsizetype>(i)]->property(AxesProperty).toInt() != s.X * 16 + s.Y)
+      return false;
+  }
+  for (std::size_t i = 0; i < c.Axes.size(); ++i)
+    if (axes[static_cast<qsizetype>(i)]->alignment() != c.Axes[i].Side) return false;
+  return true;
+}
+
+// A chart with the series and axes of `c`, nothing in them yet.
+QChart* NewChart(const TChartContent& c) {
+  auto* chart = new QChart;
+  chart->legend()->hide();  // the page has one legend for all charts
+  chart->setMargins(QMargins(4, 4, 4, 4));
+  chart->setBackgroundRoundness(0);
+  std::vector<QValueAxis*> axes;
+  for (const TAxisContent& a : c.Axes) {
+    auto* axis = new QValueAxis;
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    chart->addAxis(axis, a.Side);
+    FollowNiceTicks(axis, a.MaxTicks);
+    axes.push_back(axis);
+  }
+  for (const TSeriesContent& s : c.Series) {
+    QAbstractSeries* series = NewSeries(s);
+    series->setProperty(AxesProperty, s.X * 16 + s.Y);
+    chart->addSeries(series);
+    series->attachAxis(axes[static_cast<std::size_t>(s.X)]);
+    series->attachAxis(axes[static_cast<std::size_t>(s.Y)]);
+  }
+  TChartLabels::Of(chart);  // after the axes: it follows their ranges
+  return chart;
 }
 
 }  // namespace
@@ -148,20 +180,61 @@ void FollowNiceTicks(QValueAxis* axis, int maxTicks) {
   });
 }
 
-QChart* NewPressureChart(const std::vector<TOpenFile>& files, std::optional<double> pickedX, const TChartStyle& look) {
-  QChart* chart = NewChart(QObject::tr("Pressure P and its gradient dP/dx"));
-  QValueAxis* ax = NewAxis(chart, QObject::tr("x (cm)"), Qt::AlignBottom);
-  QValueAxis* ap = NewAxis(chart, QObject::tr("P (Pa)"), Qt::AlignLeft);
-  QValueAxis* ad = NewAxis(chart, QObject::tr("dP/dx (Pa/cm)"), Qt::AlignRight);
+void ShowContent(QChartView* view, const TChartContent& c) {
+  QChart* chart = view->chart();
+  if (!chart || !SameShape(chart, c)) {
+    QChart* old = chart;
+    chart = NewChart(c);
+    view->setChart(chart);
+    delete old;
+  }
+  // Only what differs is set: every change of a series lays it out and
+  // strokes its outline anew, every change of an axis lays out its labels.
+  if (chart->title() != c.Title) chart->setTitle(c.Title);
+  const auto series = chart->series();
+  for (std::size_t i = 0; i < c.Series.size(); ++i) {
+    const TSeriesContent& s = c.Series[i];
+    auto* to = static_cast<QXYSeries*>(series[static_cast<qsizetype>(i)]);
+    if (to->name() != s.Name) to->setName(s.Name);
+    to->setProperty(EntryProperty, s.Entry);
+    if (auto* mark = qobject_cast<QScatterSeries*>(to)) {
+      if (mark->color() != s.Colour) mark->setColor(s.Colour);
+      if (mark->borderColor() != s.Border) mark->setBorderColor(s.Border);
+    } else if (to->pen() != s.Pen) {
+      to->setPen(s.Pen);
+    }
+    if (to->points() != s.Points) to->replace(s.Points);
+    if (to->isVisible() != s.Visible) to->setVisible(s.Visible);
+  }
+  const auto axes = chart->axes();
+  for (std::size_t i = 0; i < c.Axes.size(); ++i) {
+    const TAxisContent& a = c.Axes[i];
+    auto* to = static_cast<QValueAxis*>(axes[static_cast<qsizetype>(i)]);
+    if (to->titleText() != a.Title) to->setTitleText(a.Title);
+    if (chart->isZoomed()) continue;  // a zoomed chart keeps its ranges
+    const QString format = LabelFormat(a.Range);
+    if (to->labelFormat() != format) to->setLabelFormat(format);
+    // The coarser step goes first: a new range with the old fine step (P of n = 2
+    // after n = 0.2) would have the axis lay out ten thousands of ticks.
+    const bool coarser = a.Range.Step > to->tickInterval();
+    if (coarser) to->setTickInterval(a.Range.Step);
+    if (to->min() != a.Range.Lo || to->max() != a.Range.Hi) to->setRange(a.Range.Lo, a.Range.Hi);
+    if (!coarser && to->tickInterval() != a.Range.Step) to->setTickInterval(a.Range.Step);
+  }
+  TChartLabels::Of(chart)->SetMarks(c.Marks);
+}
+
+TChartContent PressureContent(const std::vector<TOpenFile>& files, std::optional<double> pickedX,
+                              const TChartStyle& look) {
+  TChartContent c;
+  c.Title = QObject::tr("Pressure P and its gradient dP/dx");
+  enum { X, P, D };
   TRange x, p, d;
-  std::vector<TChartLabels::TMark> marks, minima;
+  std::vector<TChartLabels::TMark> minima;
   for (const TOpenFile& f : files) {
     if (!f.Data) continue;
     const TResultsData& r = *f.Data;
     const bool hidden = look.Hidden.contains(EntryKey(f));
-    auto* ps = NewCurve(f, Qt::SolidLine, look);
-    auto* ds = NewCurve(f, Qt::DashLine, look, 1.5);
-    ps->setName(LegendName(f));
     double largest = 0;
     for (std::size_t k = 0; k < r.Rows(); ++k) {
       largest = std::max(largest, std::fabs(r.P[k]));
@@ -170,121 +243,120 @@ QChart* NewPressureChart(const std::vector<TOpenFile>& files, std::optional<doub
       p.Add(r.P[k]);
       d.Add(r.DP[k]);
     }
-    ps->replace(Curve(r.X, r.P));
-    ds->replace(Curve(r.X, r.DP));
-    Attach(chart, ps, ax, ap);
-    Attach(chart, ds, ax, ad);
+    TSeriesContent ps = Curve(f, Qt::SolidLine, look, X, P);
+    ps.Name = LegendName(f);
+    ps.Points = CurvePoints(r.X, r.P);
+    TSeriesContent ds = Curve(f, Qt::DashLine, look, X, D, 1.5);
+    ds.Points = CurvePoints(r.X, r.DP);
+    c.Series.push_back(std::move(ps));
+    c.Series.push_back(std::move(ds));
     const TPressureSummary s = SummarizePressure(r.X, r.P);
     const auto pa = [](double v) { return QString::fromStdString(EngineeringText(v, "Pa")); };
-    for (auto [px, pv, name, list] : {std::tuple{s.xPmax, s.Pmax, "Pmax", &marks},
+    for (auto [px, pv, name, list] : {std::tuple{s.xPmax, s.Pmax, "Pmax", &c.Marks},
                                       std::tuple{s.xPmin, s.Pmin, "Pmin", &minima}}) {
       // An extreme of the size of round-off is no feature of the flow.
       const bool shown = !hidden && look.Annotations && WorthMarking(pv, largest);
-      auto* m = NewMark(f, QPointF(px, pv), shown);
-      Attach(chart, m, ax, ap);
+      c.Series.push_back(Mark(f, QPointF(px, pv), shown, X, P));
       if (shown)
         list->push_back({QStringLiteral("%1 %2").arg(QLatin1String(name), pa(pv)), CurveColour(f).darker(140),
-                         QPointF(px, pv), static_cast<int>(chart->series().size() - 1)});
+                         QPointF(px, pv), static_cast<int>(c.Series.size() - 1)});
     }
   }
   if (pickedX && p.hi >= p.lo) {
-    auto* line = new QLineSeries;
-    line->setPen(QPen(Qt::darkGray, 1, Qt::DotLine));
-    line->append(*pickedX, p.lo);
-    line->append(*pickedX, p.hi);
-    Attach(chart, line, ax, ap);
+    TSeriesContent line;
+    line.Pen = QPen(Qt::darkGray, 1, Qt::DotLine);
+    line.Points = {{*pickedX, p.lo}, {*pickedX, p.hi}};
+    line.X = X;
+    line.Y = P;
+    c.Series.push_back(std::move(line));
   }
-  Fit(ax, x.lo, x.hi, XTicks);
   if (!(p.hi >= p.lo)) p = {0, 1};
   if (!(d.hi >= d.lo)) d = {0, 1};
   const double pr = (p.hi - p.lo) * 0.03, dr = (d.hi - d.lo) * 0.03;
   const TAlignedAxes z = ZeroAlignedAxes(p.lo - pr, p.hi + pr, d.lo - dr, d.hi + dr, 8);
-  SetNice(ap, z.A);
-  SetNice(ad, z.B);
-  FollowNiceTicks(ap, 8);
-  FollowNiceTicks(ad, 8);
-  marks.insert(marks.end(), minima.begin(), minima.end());  // maxima first: they matter most
-  TChartLabels::Of(chart)->SetMarks(std::move(marks));
-  return chart;
+  c.Axes = {Fit(QObject::tr("x (cm)"), Qt::AlignBottom, x.lo, x.hi, XTicks),
+            {QObject::tr("P (Pa)"), Qt::AlignLeft, z.A, 8},
+            {QObject::tr("dP/dx (Pa/cm)"), Qt::AlignRight, z.B, 8}};
+  c.Marks.insert(c.Marks.end(), minima.begin(), minima.end());  // maxima first: they matter most
+  return c;
 }
 
-QChart* NewGapChart(const std::vector<TOpenFile>& files, const TChartStyle& look) {
-  QChart* chart = NewChart(QObject::tr("Gap H between the rolls"));
-  QValueAxis* ax = NewAxis(chart, QObject::tr("x (cm)"), Qt::AlignBottom);
-  QValueAxis* ah = NewAxis(chart, QObject::tr("H (cm)"), Qt::AlignLeft);
+TChartContent GapContent(const std::vector<TOpenFile>& files, const TChartStyle& look) {
+  TChartContent c;
+  c.Title = QObject::tr("Gap H between the rolls");
+  enum { X, H };
   TRange x, h;
-  std::vector<TChartLabels::TMark> marks, ends;
+  std::vector<TChartLabels::TMark> ends;
   for (const TOpenFile& f : files) {
     if (!f.Data) continue;
     const TResultsData& r = *f.Data;
     const bool hidden = look.Hidden.contains(EntryKey(f));
-    auto* hs = NewCurve(f, Qt::SolidLine, look);
-    hs->setName(LegendName(f));
     for (std::size_t k = 0; k < r.Rows() && !hidden; ++k) {
       x.Add(r.X[k]);
       h.Add(r.H[k]);
     }
-    hs->replace(Curve(r.X, r.H));
-    Attach(chart, hs, ax, ah);
+    TSeriesContent hs = Curve(f, Qt::SolidLine, look, X, H);
+    hs.Name = LegendName(f);
+    hs.Points = CurvePoints(r.X, r.H);
+    c.Series.push_back(std::move(hs));
     if (r.Rows() == 0) continue;
     const bool shown = !hidden && look.Annotations;
     const auto cm = [](double v) { return QString::fromStdString(EngineeringText(v, "cm")); };
     for (auto [at, label, list] :
-         {std::tuple{QPointF(0, r.Inputs.H0), QStringLiteral("H0 %1").arg(cm(r.Inputs.H0)), &marks},
+         {std::tuple{QPointF(0, r.Inputs.H0), QStringLiteral("H0 %1").arg(cm(r.Inputs.H0)), &c.Marks},
           std::tuple{QPointF(r.X.back(), r.H.back()), QStringLiteral("H1 %1").arg(cm(r.H.back())), &ends}}) {
-      auto* m = NewMark(f, at, shown);
-      Attach(chart, m, ax, ah);
-      if (shown) list->push_back({label, CurveColour(f).darker(140), at, static_cast<int>(chart->series().size() - 1)});
+      c.Series.push_back(Mark(f, at, shown, X, H));
+      if (shown) list->push_back({label, CurveColour(f).darker(140), at, static_cast<int>(c.Series.size() - 1)});
     }
   }
-  Fit(ax, x.lo, x.hi, XTicks);
-  Fit(ah, 0, h.hi * 1.08, YTicks, true);
-  marks.insert(marks.end(), ends.begin(), ends.end());
-  TChartLabels::Of(chart)->SetMarks(std::move(marks));
-  return chart;
+  c.Axes = {Fit(QObject::tr("x (cm)"), Qt::AlignBottom, x.lo, x.hi, XTicks),
+            Fit(QObject::tr("H (cm)"), Qt::AlignLeft, 0, h.hi * 1.08, YTicks, true)};
+  c.Marks.insert(c.Marks.end(), ends.begin(), ends.end());
+  return c;
 }
 
-QChart* NewVelocityChart(const std::vector<TOpenFile>& files, std::optional<double> pickedX, const TChartStyle& look) {
-  QChart* chart = NewChart(pickedX ? QObject::tr("Velocity u(y) at the inlet and at x = %1")
-                                             .arg(QString::fromStdString(EngineeringText(*pickedX, "cm")))
-                                   : QObject::tr("Velocity u(y) at the inlet"));
-  QValueAxis* au = NewAxis(chart, QObject::tr("u (cm/s)"), Qt::AlignBottom);
-  QValueAxis* ay = NewAxis(chart, QObject::tr("y above roll 1 (cm)"), Qt::AlignLeft);
+TChartContent VelocityContent(const std::vector<TOpenFile>& files, std::optional<double> pickedX,
+                              const TChartStyle& look) {
+  TChartContent c;
+  c.Title = pickedX ? QObject::tr("Velocity u(y) at the inlet and at x = %1")
+                          .arg(QString::fromStdString(EngineeringText(*pickedX, "cm")))
+                    : QObject::tr("Velocity u(y) at the inlet");
+  enum { U, Y };
   TRange u, y;
   for (const TOpenFile& f : files) {
     if (!f.Data) continue;
     const TResultsData& r = *f.Data;
     const bool hidden = look.Hidden.contains(EntryKey(f));
-    auto* inlet = NewCurve(f, Qt::SolidLine, look);
-    inlet->setName(LegendName(f));
+    TSeriesContent inlet = Curve(f, Qt::SolidLine, look, U, Y);
+    inlet.Name = LegendName(f);
     for (std::size_t j = 0; j < r.InletY.size(); ++j) {
-      inlet->append(r.InletU[j], r.InletY[j]);
+      inlet.Points.append({r.InletU[j], r.InletY[j]});
       if (hidden) continue;
       u.Add(r.InletU[j]);
       y.Add(r.InletY[j]);
     }
-    Attach(chart, inlet, au, ay);
+    c.Series.push_back(std::move(inlet));
     if (pickedX && r.Rows() > 0) {
       const auto nearest = std::min_element(r.X.begin(), r.X.end(), [&](double a, double b) {
         return std::fabs(a - *pickedX) < std::fabs(b - *pickedX);
       });
       const std::size_t k = static_cast<std::size_t>(nearest - r.X.begin());
-      auto* at = NewCurve(f, Qt::DashLine, look);
+      TSeriesContent at = Curve(f, Qt::DashLine, look, U, Y);
       // Column m of the table is the height y = H * 2m / 20.
       for (int m = 0; m < TableVelocityColumns; ++m) {
         const double yy = r.H[k] * m / 10.0;
-        at->append(r.Velocity(k, m), yy);
+        at.Points.append({r.Velocity(k, m), yy});
         if (hidden) continue;
         u.Add(r.Velocity(k, m));
         y.Add(yy);
       }
-      Attach(chart, at, au, ay);
+      c.Series.push_back(std::move(at));
     }
   }
   u.Add(0);
-  Fit(au, u.lo, u.hi, XTicks);
-  Fit(ay, 0, y.hi * 1.03, YTicks, true);
-  return chart;
+  c.Axes = {Fit(QObject::tr("u (cm/s)"), Qt::AlignBottom, u.lo, u.hi, XTicks),
+            Fit(QObject::tr("y above roll 1 (cm)"), Qt::AlignLeft, 0, y.hi * 1.03, YTicks, true)};
+  return c;
 }
 
 TChartLabels::TChartLabels(QChart* chart) : QObject(chart), chart_(chart) {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "viewer/figure_text.h"
 #include "viewer/results_set.h"
 
 class QRubberBand;
@@ -33,19 +34,6 @@ inline QString EntryKey(const TOpenFile& f) { return f.Path; }
 QString EntryKeyOf(const QAbstractSeries* s);
 // A file's name in the legend, with what became of it ("a.txt (disappeared)").
 QString LegendName(const TOpenFile& f);
-
-// P(x) of every file with its largest and smallest values marked, and dP/dx
-// dashed on a second axis whose zero is level with P's; a vertical line at the picked x.
-QChart* NewPressureChart(const std::vector<TOpenFile>& files, std::optional<double> pickedX,
-                         const TChartStyle& style = {});
-
-// H(x) of every file with H0 at x = 0 and H1 at the film split marked.
-QChart* NewGapChart(const std::vector<TOpenFile>& files, const TChartStyle& style = {});
-
-// u(y) at the inlet (the file's 21-point profile, solid) and, when an x is
-// picked, at the table row nearest to it (dashed).
-QChart* NewVelocityChart(const std::vector<TOpenFile>& files, std::optional<double> pickedX,
-                         const TChartStyle& style = {});
 
 // The colour a file's curves and legend entry take: grey once it has disappeared.
 QColor CurveColour(const TOpenFile& f);
@@ -81,6 +69,48 @@ private:
   std::vector<QGraphicsSimpleTextItem*> items_;
   std::vector<QGraphicsLineItem*> leaders_;
 };
+
+// What a chart shows, made anew from the files at every change and then set
+// onto the chart on show: laying out a chart costs far more than moving its curves.
+struct TAxisContent {
+  QString Title;
+  Qt::Alignment Side = Qt::AlignBottom;
+  TNiceAxis Range;
+  int MaxTicks = 6;  // for the ticks after a zoom
+};
+struct TSeriesContent {
+  enum TKind { Line, Mark } Kind = Line;  // a curve, or a marked point
+  QString Entry;                          // EntryKey of its file or case
+  QString Name;
+  QPen Pen;               // a line's
+  QColor Colour, Border;  // a mark's
+  QList<QPointF> Points;
+  bool Visible = true;
+  int X = 0, Y = 1;  // its axes, by their place in TChartContent::Axes
+};
+struct TChartContent {
+  QString Title;
+  std::vector<TAxisContent> Axes;
+  std::vector<TSeriesContent> Series;
+  std::vector<TChartLabels::TMark> Marks;  // SeriesIndex: the place in Series
+};
+
+// P(x) of every file with its largest and smallest values marked, and dP/dx
+// dashed on a second axis whose zero is level with P's; a vertical line at the picked x.
+TChartContent PressureContent(const std::vector<TOpenFile>& files, std::optional<double> pickedX,
+                              const TChartStyle& style = {});
+
+// H(x) of every file with H0 at x = 0 and H1 at the film split marked.
+TChartContent GapContent(const std::vector<TOpenFile>& files, const TChartStyle& style = {});
+
+// u(y) at the inlet (the file's 21-point profile, solid) and, when an x is
+// picked, at the table row nearest to it (dashed).
+TChartContent VelocityContent(const std::vector<TOpenFile>& files, std::optional<double> pickedX,
+                              const TChartStyle& style = {});
+
+// Shows `content` on the view's chart, setting only what differs; a chart of
+// another shape (other series or axes) is made anew. A zoomed chart keeps its ranges.
+void ShowContent(QChartView* view, const TChartContent& content);
 
 // Sets the axis to nice ticks for its range; again whenever the range changes (zoom, pan).
 void FollowNiceTicks(QValueAxis* axis, int maxTicks);

@@ -14,16 +14,14 @@ double Span(const std::vector<double>& v) {
   return hi > lo ? hi - lo : 1.0;
 }
 
-}  // namespace
-
 // Douglas-Peucker: a stretch keeps its point farthest from its chord while
-// that point lies beyond the tolerance, and is split there.
-std::vector<std::size_t> PointsToDraw(const std::vector<double>& x, const std::vector<double>& y,
-                                      double tolerance) {
+// that point lies beyond the tolerance, and is split there. x and y are
+// measured in units of 1/sx and 1/sy.
+std::vector<std::size_t> Simplified(const std::vector<double>& x, const std::vector<double>& y, double tolerance,
+                                    double sx, double sy) {
   const std::size_t n = std::min(x.size(), y.size());
   std::vector<char> keep(n, 0);
   if (n == 0) return {};
-  const double sx = 1 / Span(x), sy = 1 / Span(y);
   auto finite = [&](std::size_t k) { return std::isfinite(x[k]) && std::isfinite(y[k]); };
   // A gap in the data stays a gap: the stretches run between finite points.
   keep.front() = keep.back() = 1;
@@ -61,6 +59,17 @@ std::vector<std::size_t> PointsToDraw(const std::vector<double>& x, const std::v
   for (std::size_t k = 0; k < n; ++k)
     if (keep[k]) kept.push_back(k);
   return kept;
+}
+
+}  // namespace
+
+std::vector<std::size_t> PointsToDraw(const std::vector<double>& x, const std::vector<double>& y,
+                                      double tolerance) {
+  return Simplified(x, y, tolerance, 1 / Span(x), 1 / Span(y));
+}
+
+std::vector<std::size_t> PointsWithin(const std::vector<double>& x, const std::vector<double>& y, double tolerance) {
+  return Simplified(x, y, tolerance, 1, 1);
 }
 
 }  // namespace rollcoater

@@ -15,4 +15,7 @@ namespace rollcoater {
 std::vector<std::size_t> PointsToDraw(const std::vector<double>& x, const std::vector<double>& y,
                                       double tolerance = 1e-4);
 
+// The same with plain distances: for points already on the screen, in pixels.
+std::vector<std::size_t> PointsWithin(const std::vector<double>& x, const std::vector<double>& y, double tolerance);
+
 }  // namespace rollcoater

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "report/number_text.h"
+#include "viewer/curve_points.h"
 #include "viewer/figure_text.h"
 
 namespace rollcoater {
@@ -100,15 +101,30 @@ void PaintOne(QPainter& p, const QRectF& band, const TFlowMap& m, qreal ratio) {
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
   };
-  auto drawLines = [&](const std::vector<TSegment>& segs, const QPen& pen) {
+  // A chain on the screen with the points that matter at a tenth of a pixel:
+  // a wide or dashed pen costs for every point.
+  std::vector<double> sx, sy;
+  auto addChain = [&](QPainterPath& path) {
+    const std::vector<std::size_t> kept = PointsWithin(sx, sy, 0.1);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      const QPointF q(sx[kept[i]], sy[kept[i]]);
+      if (i == 0) path.moveTo(q);
+      else path.lineTo(q);
+    }
+    sx.clear();
+    sy.clear();
+  };
+  auto chainsPath = [&](const std::vector<TSegment>& segs) {
     QPainterPath path;
     for (const std::vector<TPlanePoint>& chain : JoinSegments(segs)) {
-      path.moveTo(toScreen(chain.front().x, chain.front().y));
-      for (std::size_t i = 1; i < chain.size(); ++i) path.lineTo(toScreen(chain[i].x, chain[i].y));
+      for (const TPlanePoint& c : chain) {
+        const QPointF q = toScreen(c.x, c.y);
+        sx.push_back(q.x());
+        sy.push_back(q.y());
+      }
+      addChain(path);
     }
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(path);
+    return path;
   };
   const int levels = std::clamp(static_cast<int>(plot.height() / StreamlineSpacing), 4, 40);
   drawSegments(f.Streamlines(levels), QPen(QColor(70, 70, 70, 150), 0.8));
@@ -117,17 +133,21 @@ void PaintOne(QPainter& p, const QRectF& band, const TFlowMap& m, qreal ratio) {
   for (int i = 0; i <= steps; ++i) {
     const double x = f.XMin() + (f.XMax() - f.XMin()) * i / steps;
     const QPointF q = toScreen(x, f.GapAt(x));
-    if (i == 0) roll2.moveTo(q);
-    else roll2.lineTo(q);
+    sx.push_back(q.x());
+    sy.push_back(q.y());
   }
+  addChain(roll2);
+  p.setBrush(Qt::NoBrush);
   p.setPen(QPen(Qt::black, 1.5));
   p.drawPath(roll2);
   p.drawLine(plot.bottomLeft(), plot.bottomRight());
-  const std::vector<TSegment> zero = f.ZeroVelocityLine();
-  drawLines(zero, QPen(Qt::white, 3.2));
+  const QPainterPath zero = chainsPath(f.ZeroVelocityLine());
+  p.setPen(QPen(Qt::white, 3.2));
+  p.drawPath(zero);
   QPen dashed(QColor(0, 0, 0), 1.6, Qt::CustomDashLine);
   dashed.setDashPattern({4, 3});
-  drawLines(zero, dashed);
+  p.setPen(dashed);
+  p.drawPath(zero);
   p.setPen(QPen(Qt::gray, 1));
   p.drawRect(plot);
 

@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScatterSeries>
 #include <QSvgGenerator>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -135,59 +134,6 @@ TResultsPage::TResultsPage(const TResultsSet& files, QWidget* parent)
 
 namespace {
 
-// Two charts built from entries of the same kinds: the same series, of the
-// same types, on the same axes.
-bool SameShape(QChart* a, QChart* b) {
-  const auto sa = a->series(), sb = b->series();
-  const auto xa = a->axes(), xb = b->axes();
-  if (sa.size() != sb.size() || xa.size() != xb.size()) return false;
-  for (qsizetype i = 0; i < sa.size(); ++i)
-    if (sa[i]->type() != sb[i]->type() || sa[i]->attachedAxes().size() != sb[i]->attachedAxes().size()) return false;
-  for (qsizetype i = 0; i < xa.size(); ++i)
-    if (!qobject_cast<QValueAxis*>(xa[i]) || !qobject_cast<QValueAxis*>(xb[i])) return false;
-  return true;
-}
-
-// Moves the content of `fresh` into `shown`, which keeps its laid-out axes,
-// labels and legend: far cheaper than laying out a new chart while a slider
-// moves. A zoomed chart keeps its ranges.
-void Adopt(QChart* shown, QChart* fresh) {
-  if (shown->title() != fresh->title()) shown->setTitle(fresh->title());
-  const auto ss = shown->series(), fs = fresh->series();
-  for (qsizetype i = 0; i < ss.size(); ++i) {
-    auto* to = static_cast<QXYSeries*>(ss[i]);
-    auto* from = static_cast<QXYSeries*>(fs[i]);
-    // Only what differs is set: every change of a series lays it out and
-    // strokes its outline anew.
-    if (to->name() != from->name()) to->setName(from->name());
-    for (const QByteArray& name : from->dynamicPropertyNames()) to->setProperty(name, from->property(name));
-    if (auto* scatterTo = qobject_cast<QScatterSeries*>(to)) {
-      auto* scatterFrom = static_cast<QScatterSeries*>(from);
-      if (scatterTo->color() != scatterFrom->color()) scatterTo->setColor(scatterFrom->color());
-      if (scatterTo->borderColor() != scatterFrom->borderColor()) scatterTo->setBorderColor(scatterFrom->borderColor());
-    } else if (to->pen() != from->pen()) {
-      to->setPen(from->pen());
-    }
-    if (to->points() != from->points()) to->replace(from->points());
-    if (to->isVisible() != from->isVisible()) to->setVisible(from->isVisible());
-  }
-  const auto sa = shown->axes(), fa = fresh->axes();
-  for (qsizetype i = 0; i < sa.size(); ++i) {
-    auto* to = static_cast<QValueAxis*>(sa[i]);
-    auto* from = static_cast<QValueAxis*>(fa[i]);
-    if (to->titleText() != from->titleText()) to->setTitleText(from->titleText());
-    if (shown->isZoomed()) continue;
-    if (to->labelFormat() != from->labelFormat()) to->setLabelFormat(from->labelFormat());
-    // The coarser step goes first: a new range with the old fine step (P of n = 2
-    // after n = 0.2) would have the axis lay out ten thousands of ticks.
-    const bool coarser = from->tickInterval() > to->tickInterval();
-    if (coarser) to->setTickInterval(from->tickInterval());
-    if (to->min() != from->min() || to->max() != from->max()) to->setRange(from->min(), from->max());
-    if (!coarser && to->tickInterval() != from->tickInterval()) to->setTickInterval(from->tickInterval());
-  }
-  TChartLabels::Of(shown)->SetMarks(TChartLabels::Of(fresh)->Marks());
-}
-
 const TOpenFile* FindEntry(const std::vector<TOpenFile>& entries, const QString& key) {
   for (const TOpenFile& f : entries)
     if (EntryKey(f) == key) return &f;
@@ -195,17 +141,6 @@ const TOpenFile* FindEntry(const std::vector<TOpenFile>& entries, const QString&
 }
 
 }  // namespace
-
-void TResultsPage::ReplaceChart(QChartView* view, QChart* chart) {
-  QChart* old = view->chart();
-  if (old && SameShape(old, chart)) {
-    Adopt(old, chart);
-    delete chart;
-    return;
-  }
-  view->setChart(chart);
-  delete old;
-}
 
 std::vector<TOpenFile> TResultsPage::Entries() const {
   std::vector<TOpenFile> all = files_.Files();
@@ -218,9 +153,9 @@ void TResultsPage::Refresh() {
   // Entries that are gone are no longer hidden.
   for (auto it = style_.Hidden.begin(); it != style_.Hidden.end();)
     it = FindEntry(all, *it) ? std::next(it) : style_.Hidden.erase(it);
-  ReplaceChart(pressure_, NewPressureChart(all, picked_, style_));
-  ReplaceChart(gap_, NewGapChart(all, style_));
-  ReplaceChart(velocity_, NewVelocityChart(all, picked_, style_));
+  ShowContent(pressure_, PressureContent(all, picked_, style_));
+  ShowContent(gap_, GapContent(all, style_));
+  ShowContent(velocity_, VelocityContent(all, picked_, style_));
   FillFlowMap(all);
   FillFigures(all);
   FillLegend(all);
@@ -249,8 +184,8 @@ void TResultsPage::resizeEvent(QResizeEvent* event) {
 void TResultsPage::PickX(std::optional<double> x) {
   picked_ = x;
   const std::vector<TOpenFile> all = Entries();
-  ReplaceChart(pressure_, NewPressureChart(all, picked_, style_));
-  ReplaceChart(velocity_, NewVelocityChart(all, picked_, style_));
+  ShowContent(pressure_, PressureContent(all, picked_, style_));
+  ShowContent(velocity_, VelocityContent(all, picked_, style_));
 }
 
 void TResultsPage::StepPickedX(int rows) {

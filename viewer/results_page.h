@@ -96,7 +96,6 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
 
 private:
-  void ReplaceChart(QChartView* view, QChart* chart);
   void FillFigures(const std::vector<TOpenFile>& entries);
   void FillFlowMap(const std::vector<TOpenFile>& entries);
   void FillLegend(const std::vector<TOpenFile>& entries);
