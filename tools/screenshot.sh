@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Pictures of the main window, the finish dialog and the results viewer for the README.
+# Pictures of the main window and the finish dialog for the README (the
+# viewer's are tools/viewer_screenshots.sh's).
 # Usage: tools/screenshot.sh PROGRAM OUTDIR
-# Writes OUTDIR/main-window.png, OUTDIR/finish-dialog.png and OUTDIR/results-viewer.png
-# (the viewer, rollcoater-view beside PROGRAM, showing the file of the run). Runs the program
+# Writes OUTDIR/main-window.png and OUTDIR/finish-dialog.png. Runs the program
 # under a virtual X server (xvfb-run, xdotool) and grabs the windows with
 # ImageMagick's import; without a window manager the pictures show the
 # windows' insides, without title bars.
@@ -46,18 +46,4 @@ for ((i = 0; i < 100; i++)); do
   sleep 0.1
 done
 
-# The viewer with the file the run wrote (the default case).
-viewer=$(dirname "$program")/rollcoater-view
-[[ -f $work/coating/result.txt ]] || fail "the run wrote no result.txt"
-XDG_CONFIG_HOME="$work/config" "$viewer" "$work/coating/result.txt" &
-pid=$!
-view=$(wait_window "result.txt - Rollcoater Results" 30) || true
-[[ -n $view ]] || fail "the viewer did not appear"
-xdotool windowsize --sync "$view" 1024 740
-xdotool windowfocus --sync "$view"
-sleep 1
-import -window "$view" "$outdir/results-viewer.png"
-kill "$pid"
-wait "$pid" 2>/dev/null || true
-pid=
-echo "screenshot: wrote $outdir/main-window.png, $outdir/finish-dialog.png and $outdir/results-viewer.png"
+echo "screenshot: wrote $outdir/main-window.png and $outdir/finish-dialog.png"

@@ -390,11 +390,29 @@ void TChartLabels::Place() {
     if (m.SeriesIndex < 0 || m.SeriesIndex >= series.size() || !series[m.SeriesIndex]->isVisible()) continue;
     const QPointF at = chart_->mapToPosition(m.At, series[m.SeriesIndex]);
     if (!plot.contains(at)) continue;  // zoomed away
+    // A case and a file with the same inputs mark the same point: the first label says it for both.
+    if (std::any_of(asked.begin(), asked.end(),
+                    [&](const TLabelRequest& a) { return std::hypot(a.X - at.x(), a.Y - at.y()) < 2; }))
+      continue;
     // Whole pixels, as the text item's own box has them.
     asked.push_back({at.x(), at.y(), std::ceil(fm.horizontalAdvance(m.Text)) + 2, std::ceil(fm.height())});
     which.push_back(i);
   }
-  const auto placed = PlaceLabels(asked, {plot.left(), plot.top(), plot.width(), plot.height()}, MarkSize);
+  // The labels keep off the curves where they can.
+  const TBox box{plot.left(), plot.top(), plot.width(), plot.height()};
+  TCurveCells curves(box, 3);
+  for (QAbstractSeries* s : series) {
+    auto* line = qobject_cast<QLineSeries*>(s);
+    if (!line || !line->isVisible()) continue;
+    std::vector<std::pair<double, double>> points;
+    points.reserve(static_cast<std::size_t>(line->count()));
+    for (const QPointF& p : line->points()) {
+      const QPointF q = chart_->mapToPosition(p, line);
+      points.push_back({q.x(), q.y()});
+    }
+    curves.Add(points);
+  }
+  const auto placed = PlaceLabels(asked, box, MarkSize, &curves);
   while (items_.size() < which.size()) {
     auto* item = new QGraphicsSimpleTextItem(chart_);
     item->setZValue(100);
@@ -419,12 +437,10 @@ void TChartLabels::Place() {
     item->setPos(b.Left + 1, b.Top);
     item->setVisible(true);
     // A label set farther out points at its mark.
-    const QPointF mark(asked[k].X, asked[k].Y);
-    const QPointF near(std::clamp(mark.x(), b.Left, b.Right()), std::clamp(mark.y(), b.Top, b.Bottom()));
-    const bool far = QLineF(mark, near).length() > MarkSize + 4;
+    const TLeaderLine line = LeaderLine(asked[k].X, asked[k].Y, b, MarkSize);
     leader->setPen(QPen(m.Colour, 0.8));
-    leader->setLine(QLineF(mark, near));
-    leader->setVisible(far);
+    leader->setLine(QLineF(line.FromX, line.FromY, line.ToX, line.ToY));
+    leader->setVisible(line.Shown);
   }
 }
 

@@ -162,9 +162,13 @@ void PaintOne(QPainter& p, const QRectF& band, const TFlowMap& m, qreal ratio) {
     p.drawText(QRectF(q.x() - 40, q.y() + 4, 80, line), Qt::AlignHCenter | Qt::AlignTop, TickText(x, Step(xt)));
   }
   const QRectF xTitle(band.left(), plot.bottom() + line * 1.3, band.width(), line * 1.2);
+  // The whole caption where it fits, else its first half.
+  const QString caption = QObject::tr("x (cm); dashed: u = 0, where the flow turns back");
+  const QString shortCaption = QObject::tr("x (cm); dashed: u = 0");
   p.drawText(xTitle, Qt::AlignHCenter,
-             fm.elidedText(QObject::tr("x (cm); dashed: u = 0, where the flow turns back"), Qt::ElideRight,
-                           xTitle.width()));
+             fm.horizontalAdvance(caption) <= xTitle.width()
+                 ? caption
+                 : fm.elidedText(shortCaption, Qt::ElideRight, xTitle.width()));
   const int yCount = std::clamp(static_cast<int>(plot.height() / (line * 2.5)), 2, 6);
   const auto yt = Ticks(0, f.HMax(), yCount);
   for (double y : yt) {

@@ -2,6 +2,7 @@
 // Places the labels of marked points (Pmax, Pmin, H0, H1) so that none
 // overlaps another, a mark, or the edge of the plot. No toolkit involved.
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace rollcoater {
@@ -20,13 +21,39 @@ struct TLabelRequest {
   double Width = 0, Height = 0;  // the label's text
 };
 
+// Where the curves run over a plot: the cells of a grid of `cell` units that
+// a curve passes through.
+class TCurveCells {
+public:
+  TCurveCells(const TBox& plot, double cell);
+  // A polyline of points (x, y) in screen units.
+  void Add(const std::vector<std::pair<double, double>>& points);
+  bool Crosses(const TBox& b) const;
+
+private:
+  void Mark(double x, double y);
+  TBox plot_;
+  double cell_;
+  int columns_, rows_;
+  std::vector<char> taken_;
+};
+
+// The line from a marked point (x, y) to the nearest point of its label;
+// shown only when the label is set farther out than beside the mark.
+struct TLeaderLine {
+  double FromX, FromY, ToX, ToY;
+  bool Shown;
+};
+TLeaderLine LeaderLine(double x, double y, const TBox& label, double markSize);
+
 // Labels in the order given, the first the most important: each at the first
 // of the places around its point (beside it, then above or below, then
 // farther out) that lies inside `plot` and is clear of every label placed
-// before it and of every mark (a square of `markSize` around each point).
-// A label with no such place is left out.
+// before it, of every mark (a square of `markSize` around each point) and,
+// where there is such a place, of the curves and of the lines to far labels.
+// A label with no place clear of labels and marks is left out.
 std::vector<std::optional<TBox>> PlaceLabels(const std::vector<TLabelRequest>& labels, const TBox& plot,
-                                             double markSize);
+                                             double markSize, const TCurveCells* curves = nullptr);
 
 // The marks worth a label: an extreme no larger than `roundOff` times the
 // largest magnitude of its data set is the solution's round-off, not a feature.

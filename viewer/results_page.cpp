@@ -175,9 +175,9 @@ void TResultsPage::FillLegend(const std::vector<TOpenFile>& entries) {
   legend_->SetItems(std::move(items));
 }
 
-// The figures never take more than a third of the page from the charts; they scroll.
+// The figures never take more than three eighths of the page from the charts; they scroll.
 void TResultsPage::resizeEvent(QResizeEvent* event) {
-  figures_->setMaximumWidth(std::max(figures_->minimumWidth(), width() / 3));
+  figures_->setMaximumWidth(std::max(figures_->minimumWidth(), width() * 3 / 8));
   QWidget::resizeEvent(event);
 }
 
@@ -300,7 +300,7 @@ void TResultsPage::FillFigures(const std::vector<TOpenFile>& entries) {
     figures_->resizeRowsToContents();
     // A number of four digits changes its length as a case's inputs move: its
     // column is as wide as the longest such number, so that the page is not laid out anew.
-    const int numberWidth = figures_->fontMetrics().horizontalAdvance(QStringLiteral("-888.8e-888")) + 12;
+    const int numberWidth = figures_->fontMetrics().horizontalAdvance(QStringLiteral("-888.8e-18")) + 12;
     for (int c = 0; c < figures_->columnCount(); ++c)
       if (figures_->columnWidth(c) < numberWidth) figures_->setColumnWidth(c, numberWidth);
   }

@@ -42,6 +42,33 @@ TEST(LabelPlacer, ALabelWithNoRoomIsLeftOut) {
   EXPECT_FALSE(placed[1].has_value());  // wider than the plot
 }
 
+TEST(LabelPlacer, LabelsKeepOffCurvesAndLinesToOtherLabelsWhereThereIsRoom) {
+  const TBox plot{0, 0, 400, 200};
+  // A curve rising through both marks: the places beside them, above
+  // right and below left, lie on it.
+  TCurveCells curves(plot, 3);
+  curves.Add({{0, 200}, {400, 0}});
+  const std::vector<TLabelRequest> asked = {{200, 100, 80, 14}, {212, 94, 80, 14}};
+  const auto placed = PlaceLabels(asked, plot, 9, &curves);
+  ASSERT_TRUE(placed[0] && placed[1]);
+  ExpectApartAndInside(placed, asked, plot, 9);
+  for (const auto& p : placed) EXPECT_FALSE(curves.Crosses(*p));
+  // The second label's line to its mark, when it has one, passes clear of the first label.
+  const TLeaderLine line = LeaderLine(asked[1].X, asked[1].Y, *placed[1], 9);
+  if (line.Shown) {
+    for (int s = 0; s <= 100; ++s) {
+      const double x = line.FromX + (line.ToX - line.FromX) * s / 100, y = line.FromY + (line.ToY - line.FromY) * s / 100;
+      EXPECT_FALSE(x > placed[0]->Left && x < placed[0]->Right() && y > placed[0]->Top && y < placed[0]->Bottom());
+    }
+  }
+  // With the whole plot under curves a label still goes where no label is.
+  TCurveCells everywhere(plot, 3);
+  for (double y = 0; y <= 200; y += 2) everywhere.Add({{0, y}, {400, y}});
+  const auto crowded = PlaceLabels(asked, plot, 9, &everywhere);
+  EXPECT_TRUE(crowded[0] && crowded[1]);
+  ExpectApartAndInside(crowded, asked, plot, 9);
+}
+
 TEST(LabelPlacer, TheDefaultFilesFourExtremesAllFit) {
   // Pmax, Pmin, H0 and H1 of the default file, drawn into a plot of a small
   // chart the way the viewer scales them.
