@@ -1,7 +1,7 @@
-# Sourced by the end-to-end test and the screenshot tool: runs the calling
+# Sourced by the end-to-end tests and the screenshot tool: runs the calling
 # script again under a virtual X server, gives it a private work folder that
-# is removed at exit together with the program it started ($pid), and offers
-# bounded waits for windows.
+# is removed at exit together with the program it started ($pid), starts a
+# window manager when asked, and offers bounded waits for windows and the keyboard.
 # Usage: source xvfb_session.sh; xvfb_session TAG ARGS...  (ARGS: the script's own)
 
 xvfb_session() {
@@ -31,4 +31,27 @@ fail() {
 # wait_window TITLE SECONDS: prints the id of the visible window with that title.
 wait_window() {
   timeout "$2" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+}
+
+# wait_focus WINDOW WHAT: waits up to 10 seconds until WINDOW has the keyboard.
+wait_focus() {
+  for ((i = 0; i < 100; i++)); do
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]] && return 0
+    sleep 0.1
+  done
+  fail "$2 did not get the keyboard"
+}
+
+# start_window_manager none|openbox: with openbox, starts it and waits until it runs.
+start_window_manager() {
+  if [[ $1 == openbox ]]; then
+    openbox --sm-disable >/dev/null 2>&1 &
+    for ((i = 0; i < 100; i++)); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      sleep 0.1
+    done
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+  elif [[ $1 != none ]]; then
+    fail "unknown window manager '$1'"
+  fi
 }

@@ -29,15 +29,6 @@ wait_gone() {
   return 1
 }
 
-# wait_focus WINDOW WHAT: waits up to 10 seconds until WINDOW has the keyboard.
-wait_focus() {
-  for ((i = 0; i < 100; i++)); do
-    [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]] && return 0
-    sleep 0.1
-  done
-  fail "$2 did not get the keyboard ($manager)"
-}
-
 # box TITLE WHAT: waits for a box, checks its frame hints, closes it with Enter.
 box() {
   local id
@@ -94,16 +85,7 @@ expect_inputs() {
     fail "$file does not end with the carried-over film thickness: '$last'"
 }
 
-if [[ $manager == openbox ]]; then
-  openbox --sm-disable >/dev/null 2>&1 &
-  for ((i = 0; i < 100; i++)); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
-  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
-elif [[ $manager != none ]]; then
-  fail "unknown window manager '$manager'"
-fi
+start_window_manager "$manager"
 
 mkdir -p "$work/folder/sub"
 cd "$work/folder"
