@@ -4,11 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 
 #include <cstdlib>
 #include <memory>
 
+#include "model/inputs.h"
 #include "report/number_text.h"
 #include "viewer/case_panel.h"
 #include "viewer/live_case.h"
@@ -38,9 +41,23 @@ BENCHMARK_CAPTURE(LiveRecompute, long_case_R50_X2_m40, [] {
 // A field edit as the user makes it, then the frame: the events it leaves
 // (layout, painting of the window) processed. U1 alternates so that every
 // iteration is a real change.
+// With state.range(0) files open beside the case (the default case and
+// others), whose curves stay as they are.
 void LiveRecomputeAndRedraw(benchmark::State& state) {
+  QTemporaryDir dir;
+  QStringList files;
+  for (int k = 0; k < state.range(0); ++k) {
+    TCoaterCase c = DefaultInputs();
+    c.U1 = 50 - 5 * k;
+    c.X2 = -4 + 0.5 * k;
+    files << dir.filePath(QStringLiteral("case%1.txt").arg(k));
+    QFile out(files.back());
+    if (!out.open(QIODevice::WriteOnly)) state.SkipWithError("cannot write a results file");
+    out.write(QByteArray::fromStdString(LiveResultsFileBytes(c, '.')));
+  }
   TViewWindow window;
   window.resize(1600, 900);
+  window.OpenFiles(files);
   window.show();
   TCasePanel* panel = window.AddCase();
   QApplication::processEvents();
@@ -54,7 +71,7 @@ void LiveRecomputeAndRedraw(benchmark::State& state) {
   }
   state.counters["N"] = static_cast<double>(panel->Shown().Data->Rows() - 1);
 }
-BENCHMARK(LiveRecomputeAndRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(LiveRecomputeAndRedraw)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -265,34 +265,40 @@ void TResultsPage::FillFigures(const std::vector<TOpenFile>& entries) {
   if (!sameShape) figures_->clear();
   figures_->setRowCount(static_cast<int>(names.size()));
   figures_->setColumnCount(static_cast<int>(entries.size()));
+  // A cell that reads as it did stays: every new item is a change the table lays out.
+  auto same = [](const QTableWidgetItem* shown, const QTableWidgetItem& fresh) {
+    return shown && shown->text() == fresh.text() && shown->data(Qt::UserRole) == fresh.data(Qt::UserRole) &&
+           shown->toolTip() == fresh.toolTip() && shown->foreground() == fresh.foreground();
+  };
   for (int i = 0; i < static_cast<int>(names.size()); ++i) {
     const TKeyFigure& k = names[static_cast<std::size_t>(i)];
     const QString unit = k.Unit.empty() ? QString() : QStringLiteral(" (%1)").arg(QString::fromStdString(k.Unit));
-    figures_->setVerticalHeaderItem(i, new QTableWidgetItem(QString::fromStdString(k.Name) + unit));
+    const QTableWidgetItem head(QString::fromStdString(k.Name) + unit);
+    if (!same(figures_->verticalHeaderItem(i), head)) figures_->setVerticalHeaderItem(i, new QTableWidgetItem(head));
   }
   for (int c = 0; c < static_cast<int>(entries.size()); ++c) {
     const TOpenFile& f = entries[static_cast<std::size_t>(c)];
-    auto* head = new QTableWidgetItem(f.Name());
-    head->setForeground(CurveColour(f));
-    head->setToolTip(f.Live ? tr("Computed by the viewer") : f.Path);
-    figures_->setHorizontalHeaderItem(c, head);
+    QTableWidgetItem head(f.Name());
+    head.setForeground(CurveColour(f));
+    head.setToolTip(f.Live ? tr("Computed by the viewer") : f.Path);
+    if (!same(figures_->horizontalHeaderItem(c), head)) figures_->setHorizontalHeaderItem(c, new QTableWidgetItem(head));
     const std::vector<TKeyFigure>& k = columns[static_cast<std::size_t>(c)];
     for (int i = 0; i < static_cast<int>(names.size()); ++i) {
       const TKeyFigure& row = names[static_cast<std::size_t>(i)];
       const auto found = std::find_if(k.begin(), k.end(), [&](const TKeyFigure& x) { return x.Name == row.Name; });
-      auto* item = new QTableWidgetItem;
+      QTableWidgetItem item;
       if (found != k.end()) {
         // Four digits to read; every digit the value carries in the tooltip and on copy.
         const QString full = QString::fromStdString(found->Text);
-        item->setText(QString::fromStdString(EngineeringText(found->Value)));
-        item->setData(Qt::UserRole, full);
-        item->setToolTip(row.Unit.empty() ? full : full + QLatin1Char(' ') + QString::fromStdString(row.Unit));
+        item.setText(QString::fromStdString(EngineeringText(found->Value)));
+        item.setData(Qt::UserRole, full);
+        item.setToolTip(row.Unit.empty() ? full : full + QLatin1Char(' ') + QString::fromStdString(row.Unit));
       } else {
-        item->setText(QStringLiteral("\u2014"));
+        item.setText(QStringLiteral("\u2014"));
       }
-      item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      if (f.Greyed()) item->setForeground(Qt::gray);
-      figures_->setItem(i, c, item);
+      item.setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      if (f.Greyed()) item.setForeground(Qt::gray);
+      if (!same(figures_->item(i, c), item)) figures_->setItem(i, c, new QTableWidgetItem(item));
     }
   }
   if (!sameShape) {
