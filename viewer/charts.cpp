@@ -214,12 +214,12 @@ void ShowContent(QChartView* view, const TChartContent& c) {
     if (chart->isZoomed()) continue;  // a zoomed chart keeps its ranges
     const QString format = LabelFormat(a.Range);
     if (to->labelFormat() != format) to->setLabelFormat(format);
-    // The coarser step goes first: a new range with the old fine step (P of n = 2
-    // after n = 0.2) would have the axis lay out ten thousands of ticks.
-    const bool coarser = a.Range.Step > to->tickInterval();
-    if (coarser) to->setTickInterval(a.Range.Step);
+    // A coarser step goes first: a new range with the old fine step (P of n = 2
+    // after n = 0.2) would have the axis lay out ten thousands of ticks. The
+    // step is set again last, as the range change sets its own.
+    if (a.Range.Step > to->tickInterval()) to->setTickInterval(a.Range.Step);
     if (to->min() != a.Range.Lo || to->max() != a.Range.Hi) to->setRange(a.Range.Lo, a.Range.Hi);
-    if (!coarser && to->tickInterval() != a.Range.Step) to->setTickInterval(a.Range.Step);
+    if (to->tickInterval() != a.Range.Step) to->setTickInterval(a.Range.Step);
   }
   TChartLabels::Of(chart)->SetMarks(c.Marks);
 }

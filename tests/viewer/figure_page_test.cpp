@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QValueAxis>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "report/results_file.h"
 #include "test_cases.h"
 #include "viewer/case_panel.h"
+#include "viewer/charts.h"
 #include "viewer/flow_map_widget.h"
 #include "viewer/legend_bar.h"
 #include "viewer/results_page.h"
@@ -72,6 +74,38 @@ QStringList LabelTexts(QChart* chart) {
   const auto& marks = TChartLabels::Of(chart)->Marks();
   for (const TChartLabels::TMark& m : marks) texts << m.Text;
   return texts;
+}
+
+TEST(FigurePage, AChartShownAgainTakesTheRangesAndStepsOfItsNewContent) {
+  // Two axes with their zeros level, as P and dP/dx, going to ranges and
+  // steps a thousand times larger and back: each ends as asked, with no
+  // step of its own from the change of range in between.
+  QChartView view;
+  view.resize(400, 300);
+  auto content = [](double scale) {
+    TChartContent c;
+    c.Axes = {{QStringLiteral("x"), Qt::AlignBottom, {-1, 1, 0.5}, 7},
+              {QStringLiteral("P"), Qt::AlignLeft, {-10 * scale, 20 * scale, 10 * scale}, 8},
+              {QStringLiteral("dP/dx"), Qt::AlignRight, {-50 * scale, 100 * scale, 50 * scale}, 8}};
+    TSeriesContent line;
+    line.Points = {{-1, 0}, {1, 15 * scale}};
+    c.Series = {line};
+    return c;
+  };
+  for (double scale : {1.0, 1000.0, 1.0}) {
+    SCOPED_TRACE(scale);
+    const TChartContent c = content(scale);
+    ShowContent(&view, c);
+    const auto axes = view.chart()->axes();
+    ASSERT_EQ(axes.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+      auto* axis = qobject_cast<QValueAxis*>(axes[i]);
+      ASSERT_NE(axis, nullptr);
+      EXPECT_EQ(axis->min(), c.Axes[static_cast<std::size_t>(i)].Range.Lo);
+      EXPECT_EQ(axis->max(), c.Axes[static_cast<std::size_t>(i)].Range.Hi);
+      EXPECT_EQ(axis->tickInterval(), c.Axes[static_cast<std::size_t>(i)].Range.Step);
+    }
+  }
 }
 
 TEST(FigurePage, TheDefaultFileAloneHasEveryLabelWorthShowing) {
