@@ -245,18 +245,22 @@ void TResultsPage::FillFigures(const std::vector<TOpenFile>& entries) {
     if (f.Live) return f.Figures;
     return f.Data ? KeyFigures(*f.Data) : std::vector<TKeyFigure>{};
   };
-  // Rows: the figures of a file with data (every file gives the same list),
-  // then those only the cases have, in their order.
-  std::vector<TKeyFigure> names;
-  for (const TOpenFile& f : entries)
-    if (!f.Live && f.Data) names = KeyFigures(*f.Data);
-  if (names.empty()) names = KeyFigures(TResultsData{});
+  // Rows: the figures of every file and case, each where its list has it
+  // (a power-law file's n after Mu, a case's own figures after the files').
+  std::vector<TKeyFigure> names = KeyFigures(TResultsData{});
   std::vector<std::vector<TKeyFigure>> columns;
   for (const TOpenFile& f : entries) {
     columns.push_back(figuresOf(f));
-    for (const TKeyFigure& k : columns.back())
-      if (std::none_of(names.begin(), names.end(), [&](const TKeyFigure& n) { return n.Name == k.Name; }))
-        names.push_back(k);
+    std::size_t next = 0;  // after the row of the list's figure before
+    for (const TKeyFigure& k : columns.back()) {
+      const auto at = std::find_if(names.begin(), names.end(), [&](const TKeyFigure& n) { return n.Name == k.Name; });
+      if (at != names.end()) {
+        next = static_cast<std::size_t>(at - names.begin()) + 1;
+      } else {
+        names.insert(names.begin() + static_cast<std::ptrdiff_t>(next), k);
+        ++next;
+      }
+    }
   }
   QStringList heads;
   for (const TOpenFile& f : entries) heads << f.Name();
@@ -272,7 +276,14 @@ void TResultsPage::FillFigures(const std::vector<TOpenFile>& entries) {
   };
   for (int i = 0; i < static_cast<int>(names.size()); ++i) {
     const TKeyFigure& k = names[static_cast<std::size_t>(i)];
-    const QString unit = k.Unit.empty() ? QString() : QStringLiteral(" (%1)").arg(QString::fromStdString(k.Unit));
+    // The units of the row's figures: Mu is K, in Pa.s^n, for a power-law liquid.
+    QStringList units;
+    for (const std::vector<TKeyFigure>& column : columns)
+      for (const TKeyFigure& x : column)
+        if (x.Name == k.Name && !x.Unit.empty() && !units.contains(QString::fromStdString(x.Unit)))
+          units << QString::fromStdString(x.Unit);
+    if (units.isEmpty() && !k.Unit.empty()) units << QString::fromStdString(k.Unit);
+    const QString unit = units.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(units.join(tr(" or ")));
     const QTableWidgetItem head(QString::fromStdString(k.Name) + unit);
     if (!same(figures_->verticalHeaderItem(i), head)) figures_->setVerticalHeaderItem(i, new QTableWidgetItem(head));
   }
@@ -292,7 +303,7 @@ void TResultsPage::FillFigures(const std::vector<TOpenFile>& entries) {
         const QString full = QString::fromStdString(found->Text);
         item.setText(QString::fromStdString(EngineeringText(found->Value)));
         item.setData(Qt::UserRole, full);
-        item.setToolTip(row.Unit.empty() ? full : full + QLatin1Char(' ') + QString::fromStdString(row.Unit));
+        item.setToolTip(found->Unit.empty() ? full : full + QLatin1Char(' ') + QString::fromStdString(found->Unit));
       } else {
         item.setText(QStringLiteral("\u2014"));
       }

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "model/calculation.h"
+#include "model/inputs.h"
 #include "report/results_file.h"
 #include "test_cases.h"
 #include "viewer/case_panel.h"
@@ -197,6 +198,29 @@ TEST(FigurePage, CtrlCCopiesTheFiguresWithEveryDigit) {
   EXPECT_TRUE(lines.contains(QStringLiteral("Hr (cm)\t0.12630\t") +
                              QString::fromStdString(LiveNumberText(window.Case(0)->Shown().Data->Hr))))
       << QApplication::clipboard()->text().toStdString();
+}
+
+TEST(FigurePage, ANewtonianAndAPowerLawFileShareTheFiguresRows) {
+  // The power-law file's n sits after Mu, whose unit is the Newtonian file's
+  // Pa.s or the power-law file's consistency in Pa.s^n.
+  QTemporaryDir dir;
+  QStringList paths;
+  for (double n : {1.0, 0.6}) {
+    TCoaterCase c = DefaultInputs();
+    c.n = n;
+    c.FileName = dir.filePath(n == 1 ? QStringLiteral("newtonian.txt") : QStringLiteral("power-law.txt")).toStdString();
+    auto g = NewGrid();
+    ASSERT_TRUE(Calculate(c, *g).Complete());
+    ASSERT_TRUE(WriteInputData(c, '.') && WriteResultsHeader(c) && WriteResults(c, *g, '.'));
+    paths << QString::fromStdString(c.FileName);
+  }
+  TViewWindow window;
+  window.OpenFiles(paths);
+  const QStringList lines = window.Page()->FiguresText().split('\n');
+  ASSERT_GT(lines.size(), 9);
+  EXPECT_EQ(lines[7], QStringLiteral("Mu (Pa.s or Pa.s^n)\t0.0500\t0.0500"));
+  EXPECT_EQ(lines[8], QStringLiteral("n\t\t0.600"));
+  EXPECT_EQ(lines[9].section('\t', 0, 0), QStringLiteral("N"));
 }
 
 // Two files and a case on a laptop's screen.
