@@ -36,6 +36,8 @@ public:
   int heightForWidth(int width) const override;
 
 signals:
+  // A press on an entry; a double click is one press, then DoubleClicked in
+  // place of the second.
   void Clicked(const QString& key);
   void DoubleClicked(const QString& key);
 

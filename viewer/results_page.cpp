@@ -125,8 +125,13 @@ TResultsPage::TResultsPage(const TResultsSet& files, QWidget* parent)
   grid->setRowStretch(1, 1);
   grid->setRowStretch(2, 1);
   connect(legend_, &TLegendBar::Clicked, this, &TResultsPage::ToggleEntry);
-  // Both presses of a double click have toggled the entry, leaving it as it was.
-  connect(legend_, &TLegendBar::DoubleClicked, this, &TResultsPage::SoloEntry);
+  // A double click comes as a press, which has hidden or shown the entry,
+  // then the double click in place of the second press: the first press's
+  // change is taken back before the entry is shown alone.
+  connect(legend_, &TLegendBar::DoubleClicked, this, [this](const QString& key) {
+    if (!style_.Hidden.remove(key)) style_.Hidden.insert(key);
+    SoloEntry(key);
+  });
   setTabOrder(pressure_, mapChoice_);
   setTabOrder(mapChoice_, figures_);
   Refresh();

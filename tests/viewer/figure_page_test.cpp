@@ -165,10 +165,15 @@ TEST(FigurePage, TheLegendHidesAnEntryEverywhereAndADoubleClickShowsItAlone) {
   QTest::mouseClick(legend, Qt::LeftButton, {}, second);
   EXPECT_EQ(visible(page->GapView()).size(), 4);
 
-  QTest::mouseDClick(legend, Qt::LeftButton, {}, legend->ItemRects()[2].center());
+  // A double click as a display server sends it: press, release, press,
+  // release, the second press also a double click.
+  const auto doubleClick = [&](int item) {
+    QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, legend->mapTo(&window, legend->ItemRects()[item].center()));
+  };
+  doubleClick(2);
   for (QChartView* v : {page->PressureView(), page->GapView(), page->VelocityView()})
     EXPECT_EQ(visible(v), QStringList{"large-rolls.txt"});
-  QTest::mouseDClick(legend, Qt::LeftButton, {}, legend->ItemRects()[2].center());
+  doubleClick(2);
   EXPECT_EQ(visible(page->PressureView()).size(), 4);
   // The line styles are no entries to hide.
   QTest::mouseClick(legend, Qt::LeftButton, {}, legend->ItemRects()[4].center());
