@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/inputs.h"
 #include "viewer/figure_text.h"
 #include "viewer/flow_map_widget.h"
 #include "viewer/key_figures.h"
@@ -250,8 +251,8 @@ void TResultsPage::FillFigures(const std::vector<TOpenFile>& entries) {
     if (f.Live) return f.Figures;
     return f.Data ? KeyFigures(*f.Data) : std::vector<TKeyFigure>{};
   };
-  // Rows: the figures of every file and case, each where its list has it
-  // (a power-law file's n after Mu, a case's own figures after the files').
+  // Rows: the inputs and the figures of every file, each where its list has
+  // it (n after Mu), then the figures only the cases have, in their order.
   std::vector<TKeyFigure> names = KeyFigures(TResultsData{});
   std::vector<std::vector<TKeyFigure>> columns;
   for (const TOpenFile& f : entries) {
@@ -261,6 +262,8 @@ void TResultsPage::FillFigures(const std::vector<TOpenFile>& entries) {
       const auto at = std::find_if(names.begin(), names.end(), [&](const TKeyFigure& n) { return n.Name == k.Name; });
       if (at != names.end()) {
         next = static_cast<std::size_t>(at - names.begin()) + 1;
+      } else if (f.Live && InputIndex(k.Name) < 0) {
+        names.push_back(k);
       } else {
         names.insert(names.begin() + static_cast<std::ptrdiff_t>(next), k);
         ++next;

@@ -221,11 +221,18 @@ TEST(FigurePage, ANewtonianAndAPowerLawFileShareTheFiguresRows) {
   }
   TViewWindow window;
   window.OpenFiles(paths);
-  const QStringList lines = window.Page()->FiguresText().split('\n');
+  QStringList lines = window.Page()->FiguresText().split('\n');
   ASSERT_GT(lines.size(), 9);
   EXPECT_EQ(lines[7], QStringLiteral("Mu (Pa.s or Pa.s^n)\t0.0500\t0.0500"));
   EXPECT_EQ(lines[8], QStringLiteral("n\t\t0.600"));
   EXPECT_EQ(lines[9].section('\t', 0, 0), QStringLiteral("N"));
+  // A case's own figures come after the files' ones.
+  window.AddCase();
+  QStringList heads;
+  for (const QString& line : window.Page()->FiguresText().split('\n')) heads << line.section('\t', 0, 0);
+  const qsizetype f = heads.indexOf(QStringLiteral("F (N/m)"));
+  ASSERT_GT(f, 9);
+  EXPECT_EQ(heads.mid(f + 1, 4), (QStringList{"Q (cm3/s.cm)", "Tau1max (Pa)", "Tau2max (Pa)", "trials"}));
 }
 
 // Two files and a case on a laptop's screen.
