@@ -52,7 +52,10 @@ void LiveRecomputeAndRedraw(benchmark::State& state) {
     c.X2 = -4 + 0.5 * k;
     files << dir.filePath(QStringLiteral("case%1.txt").arg(k));
     QFile out(files.back());
-    if (!out.open(QIODevice::WriteOnly)) state.SkipWithError("cannot write a results file");
+    if (!out.open(QIODevice::WriteOnly)) {
+      state.SkipWithError("cannot write a results file");
+      return;
+    }
     out.write(QByteArray::fromStdString(LiveResultsFileBytes(c, '.')));
   }
   TViewWindow window;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "model/gap_summary.h"
 #include "viewer/curve_points.h"
@@ -50,10 +51,11 @@ TSeriesContent Curve(const TOpenFile& f, Qt::PenStyle style, const TChartStyle& 
   return s;
 }
 
-// The points of a table's column worth drawing against x.
+// A table's column against x.
 QList<QPointF> CurvePoints(const std::vector<double>& x, const std::vector<double>& y) {
   QList<QPointF> points;
-  for (std::size_t k : PointsToDraw(x, y)) points.append({x[k], y[k]});
+  points.reserve(static_cast<qsizetype>(std::min(x.size(), y.size())));
+  for (std::size_t k = 0; k < x.size() && k < y.size(); ++k) points.append({x[k], y[k]});
   return points;
 }
 
@@ -129,6 +131,16 @@ bool SameShape(QChart* chart, const TChartContent& c) {
   return true;
 }
 
+// Sets an axis to a range and tick step. A coarser step goes first: a new
+// range with the old fine step (P of n = 2 after n = 0.2, or Home after a
+// deep zoom) would have the axis lay out a tick for each of millions of
+// steps. The step is set again last, as the change of range sets its own.
+void SetRangeAndStep(QValueAxis* to, const TNiceAxis& a) {
+  if (a.Step > to->tickInterval()) to->setTickInterval(a.Step);
+  if (to->min() != a.Lo || to->max() != a.Hi) to->setRange(a.Lo, a.Hi);
+  if (to->tickInterval() != a.Step) to->setTickInterval(a.Step);
+}
+
 // A chart with the series and axes of `c`, nothing in them yet.
 QChart* NewChart(const TChartContent& c) {
   auto* chart = new QChart;
@@ -177,19 +189,24 @@ void FollowNiceTicks(QValueAxis* axis, int maxTicks) {
   QObject::connect(axis, &QValueAxis::rangeChanged, axis, [axis, maxTicks](qreal lo, qreal hi) {
     const TNiceAxis a = NiceAxis(lo, hi, maxTicks);
     if (axis->tickInterval() != a.Step) axis->setTickInterval(a.Step);
+    const QString format = LabelFormat(a);
+    if (axis->labelFormat() != format) axis->setLabelFormat(format);
   });
 }
 
-void ShowContent(QChartView* view, const TChartContent& c) {
-  QChart* chart = view->chart();
+void TZoomChartView::Show(const TChartContent& c) {
+  content_ = c;
+  QChart* chart = this->chart();
   if (!chart || !SameShape(chart, c)) {
     QChart* old = chart;
     chart = NewChart(c);
-    view->setChart(chart);
+    setChart(chart);
     delete old;
   }
   // Only what differs is set: every change of a series lays it out and
   // strokes its outline anew, every change of an axis lays out its labels.
+  // The labels of the marks are placed once, at the end.
+  TChartLabels::Of(chart)->Hold();
   if (chart->title() != c.Title) chart->setTitle(c.Title);
   const auto series = chart->series();
   for (std::size_t i = 0; i < c.Series.size(); ++i) {
@@ -203,25 +220,42 @@ void ShowContent(QChartView* view, const TChartContent& c) {
     } else if (to->pen() != s.Pen) {
       to->setPen(s.Pen);
     }
-    if (to->points() != s.Points) to->replace(s.Points);
     if (to->isVisible() != s.Visible) to->setVisible(s.Visible);
   }
+  ShowPoints();
   const auto axes = chart->axes();
   for (std::size_t i = 0; i < c.Axes.size(); ++i) {
     const TAxisContent& a = c.Axes[i];
     auto* to = static_cast<QValueAxis*>(axes[static_cast<qsizetype>(i)]);
     if (to->titleText() != a.Title) to->setTitleText(a.Title);
-    if (chart->isZoomed()) continue;  // a zoomed chart keeps its ranges
+    if (chart->isZoomed()) continue;  // a zoomed chart keeps its ranges; Home shows the content's
+    SetRangeAndStep(to, a.Range);
     const QString format = LabelFormat(a.Range);
     if (to->labelFormat() != format) to->setLabelFormat(format);
-    // A coarser step goes first: a new range with the old fine step (P of n = 2
-    // after n = 0.2) would have the axis lay out ten thousands of ticks. The
-    // step is set again last, as the range change sets its own.
-    if (a.Range.Step > to->tickInterval()) to->setTickInterval(a.Range.Step);
-    if (to->min() != a.Range.Lo || to->max() != a.Range.Hi) to->setRange(a.Range.Lo, a.Range.Hi);
-    if (to->tickInterval() != a.Range.Step) to->setTickInterval(a.Range.Step);
   }
   TChartLabels::Of(chart)->SetMarks(c.Marks);
+}
+
+// The whole chart shows a curve's points that matter at a tenth of a pixel;
+// a zoomed one all of them, so that a curve meets its marks at any zoom.
+void TZoomChartView::ShowPoints() {
+  const bool zoomed = chart()->isZoomed();
+  const auto series = chart()->series();
+  std::vector<double> x, y;
+  for (std::size_t i = 0; i < content_.Series.size() && i < static_cast<std::size_t>(series.size()); ++i) {
+    const TSeriesContent& s = content_.Series[i];
+    auto* to = static_cast<QXYSeries*>(series[static_cast<qsizetype>(i)]);
+    QList<QPointF> drawn;
+    if (zoomed || s.Kind == TSeriesContent::Mark) {
+      drawn = s.Points;
+    } else {
+      x.clear();
+      y.clear();
+      for (const QPointF& p : s.Points) x.push_back(p.x()), y.push_back(p.y());
+      for (std::size_t k : PointsToDraw(x, y)) drawn.append(s.Points[static_cast<qsizetype>(k)]);
+    }
+    if (to->points() != drawn) to->replace(drawn);
+  }
 }
 
 TChartContent PressureContent(const std::vector<TOpenFile>& files, std::optional<double> pickedX,
@@ -374,10 +408,12 @@ TChartLabels* TChartLabels::Of(QChart* chart) {
 
 void TChartLabels::SetMarks(std::vector<TMark> marks) {
   marks_ = std::move(marks);
+  holding_ = false;
   Place();
 }
 
 void TChartLabels::Place() {
+  if (holding_) return;
   const QRectF plot = chart_->plotArea();
   const auto series = chart_->series();
   // The axes' own label font, so that a label reads like the ticks beside it.
@@ -467,6 +503,7 @@ void TZoomChartView::wheelEvent(QWheelEvent* event) {
   const qreal f = std::pow(1.2, -event->angleDelta().y() / 120.0);
   c->zoomIn(QRectF(at.x() - (at.x() - plot.left()) * f, at.y() - (at.y() - plot.top()) * f, plot.width() * f,
                    plot.height() * f));
+  ShowPoints();
   event->accept();
 }
 
@@ -510,6 +547,7 @@ void TZoomChartView::mouseReleaseEvent(QMouseEvent* event) {
       const QRectF inChart(chart()->mapFromScene(mapToScene(r.topLeft())),
                            chart()->mapFromScene(mapToScene(r.bottomRight())));
       chart()->zoomIn(inChart.intersected(chart()->plotArea()));
+      ShowPoints();
     }
     return;
   }
@@ -521,9 +559,27 @@ void TZoomChartView::mouseReleaseEvent(QMouseEvent* event) {
   QChartView::mouseReleaseEvent(event);
 }
 
+void TZoomChartView::ShowWhole() {
+  QChart* c = chart();
+  std::vector<QValueAxis*> axes;
+  for (QAbstractAxis* a : c->axes())
+    if (auto* v = qobject_cast<QValueAxis*>(a)) axes.push_back(v);
+  // One tick across a zoomed axis before the zoom goes: back to the whole
+  // range with the zoom's fine step would lay out a tick for every step.
+  for (QValueAxis* v : axes) v->setTickInterval(std::numeric_limits<double>::max() / 4);
+  c->zoomReset();
+  // The ranges of what the chart shows now, which may have changed while zoomed.
+  if (content_.Axes.size() == axes.size())
+    for (std::size_t i = 0; i < axes.size(); ++i) {
+      SetRangeAndStep(axes[i], content_.Axes[i].Range);
+      axes[i]->setLabelFormat(LabelFormat(content_.Axes[i].Range));
+    }
+  ShowPoints();
+}
+
 void TZoomChartView::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Home) {
-    chart()->zoomReset();
+    ShowWhole();
     event->accept();
     return;
   }

@@ -55,6 +55,8 @@ public:
   };
   // The labels of `chart`, made on first use.
   static TChartLabels* Of(QChart* chart);
+  // No placing until the marks are set: the chart's axes and curves change first.
+  void Hold() { holding_ = true; }
   void SetMarks(std::vector<TMark> marks);
   const std::vector<TMark>& Marks() const { return marks_; }
   // Places the labels again.
@@ -68,6 +70,7 @@ private:
   std::vector<TMark> marks_;
   std::vector<QGraphicsSimpleTextItem*> items_;
   std::vector<QGraphicsLineItem*> leaders_;
+  bool holding_ = false;
 };
 
 // What a chart shows, made anew from the files at every change and then set
@@ -108,11 +111,7 @@ TChartContent GapContent(const std::vector<TOpenFile>& files, const TChartStyle&
 TChartContent VelocityContent(const std::vector<TOpenFile>& files, std::optional<double> pickedX,
                               const TChartStyle& style = {});
 
-// Shows `content` on the view's chart, setting only what differs; a chart of
-// another shape (other series or axes) is made anew. A zoomed chart keeps its ranges.
-void ShowContent(QChartView* view, const TChartContent& content);
-
-// Sets the axis to nice ticks for its range; again whenever the range changes (zoom, pan).
+// Sets the axis to nice ticks and labels with the decimals they need whenever its range changes (zoom, pan).
 void FollowNiceTicks(QValueAxis* axis, int maxTicks);
 
 // A chart view with the wheel zooming about the pointer, Shift+drag zooming
@@ -122,6 +121,11 @@ class TZoomChartView : public QChartView {
   Q_OBJECT
 public:
   explicit TZoomChartView(QWidget* parent = nullptr);
+  // Shows `content`, setting only what differs; a chart of another shape
+  // (other series or axes) is made anew. A zoomed chart keeps its ranges.
+  void Show(const TChartContent& content);
+  // The whole chart again, at the ranges of what it shows now (Home).
+  void ShowWhole();
 
 protected:
   void wheelEvent(QWheelEvent* event) override;
@@ -131,6 +135,9 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
 
 private:
+  void ShowPoints();
+
+  TChartContent content_;
   QRubberBand* band_ = nullptr;
   QPoint bandFrom_;
   std::optional<QPoint> panFrom_;

@@ -46,8 +46,11 @@ std::vector<std::size_t> Simplified(const std::vector<double>& x, const std::vec
     double worst = -1;
     std::size_t at = a;
     for (std::size_t k = a + 1; k < b; ++k) {
+      // The distance to the chord as a segment: a point beyond its ends (a
+      // chain that runs on and turns back) is as far as the nearer end.
       const double px = x[k] * sx - ax, py = y[k] * sy - ay;
-      const double d = length > 0 ? std::fabs(px * dy - py * dx) / length : std::hypot(px, py);
+      const double t = length > 0 ? std::clamp((px * dx + py * dy) / (length * length), 0.0, 1.0) : 0.0;
+      const double d = std::hypot(px - t * dx, py - t * dy);
       if (d > worst) worst = d, at = k;
     }
     if (worst <= tolerance) continue;

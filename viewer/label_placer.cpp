@@ -4,6 +4,40 @@
 #include <cmath>
 
 namespace rollcoater {
+namespace {
+
+// Clips the segment from (ax, ay) to (bx, by) to the box (Liang-Barsky);
+// false when no part of it lies in the box.
+bool Clip(double& ax, double& ay, double& bx, double& by, const TBox& box) {
+  const double dx = bx - ax, dy = by - ay;
+  double t0 = 0, t1 = 1;
+  const double p[] = {-dx, dx, -dy, dy};
+  const double q[] = {ax - box.Left, box.Right() - ax, ay - box.Top, box.Bottom() - ay};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;  // parallel to this edge, outside it
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  bx = ax + t1 * dx, by = ay + t1 * dy;
+  ax = ax + t0 * dx, ay = ay + t0 * dy;
+  return true;
+}
+
+// The segment from a to b passes through the box.
+bool SegmentMeets(double ax, double ay, double bx, double by, const TBox& box) {
+  return Clip(ax, ay, bx, by, box);
+}
+
+struct TLeader {
+  double ax, ay, bx, by;
+};
+
+}  // namespace
 
 bool TBox::Intersects(const TBox& o) const {
   return Left < o.Right() && o.Left < Right() && Top < o.Bottom() && o.Top < Bottom();
@@ -28,17 +62,15 @@ void TCurveCells::Mark(double x, double y) {
 
 void TCurveCells::Add(const std::vector<std::pair<double, double>>& points) {
   for (std::size_t k = 0; k < points.size(); ++k) {
-    const auto [x1, y1] = points[k];
-    if (!std::isfinite(x1) || !std::isfinite(y1)) continue;
-    Mark(x1, y1);
-    if (k == 0) continue;
-    const auto [x0, y0] = points[k - 1];
-    if (!std::isfinite(x0) || !std::isfinite(y0)) continue;
-    // Steps of half a cell along the segment, as many as it needs (a segment
-    // far off the plot is clipped to it first: no more steps than the plot has cells).
-    const double length = std::hypot(x1 - x0, y1 - y0);
-    const double steps = std::min(std::ceil(2 * length / cell_), 4.0 * (columns_ + rows_));
-    for (int s = 1; s < steps; ++s) Mark(x0 + (x1 - x0) * s / steps, y0 + (y1 - y0) * s / steps);
+    auto [ax, ay] = points[k > 0 ? k - 1 : 0];
+    auto [bx, by] = points[k];
+    // The part of the segment on the plot (the first point alone a segment
+    // of its own), in steps of half a cell.
+    if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by) ||
+        !Clip(ax, ay, bx, by, plot_))
+      continue;
+    const double steps = std::max(1.0, std::ceil(2 * std::hypot(bx - ax, by - ay) / cell_));
+    for (double s = 0; s <= steps; ++s) Mark(ax + (bx - ax) * s / steps, ay + (by - ay) * s / steps);
   }
 }
 
@@ -53,24 +85,6 @@ bool TCurveCells::Crosses(const TBox& b) const {
         return true;
   return false;
 }
-
-namespace {
-
-// The segment from a to b passes through the box (tested every unit of its length).
-bool SegmentMeets(double ax, double ay, double bx, double by, const TBox& box) {
-  const double steps = std::ceil(std::hypot(bx - ax, by - ay));
-  for (double s = 0; s <= steps; ++s) {
-    const double t = steps > 0 ? s / steps : 0, x = ax + (bx - ax) * t, y = ay + (by - ay) * t;
-    if (x >= box.Left && x <= box.Right() && y >= box.Top && y <= box.Bottom()) return true;
-  }
-  return false;
-}
-
-struct TLeader {
-  double ax, ay, bx, by;
-};
-
-}  // namespace
 
 TLeaderLine LeaderLine(double x, double y, const TBox& label, double markSize) {
   const double nx = std::clamp(x, label.Left, label.Right()), ny = std::clamp(y, label.Top, label.Bottom());

@@ -1,6 +1,8 @@
 #include "viewer/legend_bar.h"
 
 #include <QMouseEvent>
+
+#include <utility>
 #include <QPainter>
 
 #include <algorithm>
@@ -83,14 +85,26 @@ int TLegendBar::At(QPoint at) const {
 }
 
 void TLegendBar::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
   const int i = At(event->position().toPoint());
-  if (i >= 0 && event->button() == Qt::LeftButton) emit Clicked(items_[static_cast<std::size_t>(i)].Key);
+  pressed_ = i >= 0 ? items_[static_cast<std::size_t>(i)].Key : QString();
+  if (i >= 0) emit Clicked(pressed_);
 }
 
-// Each press of a double click is a click as well, so the entry is back as it was.
+// A double click comes as a press, then this event in place of the second
+// press. The entry of the first press is the one double-clicked: its click
+// is taken back, so that it is as it was, and it is shown alone.
 void TLegendBar::mouseDoubleClickEvent(QMouseEvent* event) {
-  const int i = At(event->position().toPoint());
-  if (i >= 0 && event->button() == Qt::LeftButton) emit DoubleClicked(items_[static_cast<std::size_t>(i)].Key);
+  if (event->button() != Qt::LeftButton) return;
+  QString key = std::exchange(pressed_, QString());
+  if (!key.isEmpty()) {
+    emit Clicked(key);
+  } else {
+    const int i = At(event->position().toPoint());
+    if (i < 0) return;
+    key = items_[static_cast<std::size_t>(i)].Key;
+  }
+  emit DoubleClicked(key);
 }
 
 }  // namespace rollcoater

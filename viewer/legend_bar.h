@@ -36,8 +36,8 @@ public:
   int heightForWidth(int width) const override;
 
 signals:
-  // A press on an entry; a double click is one press, then DoubleClicked in
-  // place of the second.
+  // A press on an entry hides or shows it; a double click leaves it as it
+  // was and shows it alone, or everything again.
   void Clicked(const QString& key);
   void DoubleClicked(const QString& key);
 
@@ -52,6 +52,7 @@ private:
   int At(QPoint p) const;
 
   std::vector<TLegendItem> items_;
+  QString pressed_;  // the entry of the last press, for a double click that follows
 };
 
 }  // namespace rollcoater

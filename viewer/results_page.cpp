@@ -126,13 +126,7 @@ TResultsPage::TResultsPage(const TResultsSet& files, QWidget* parent)
   grid->setRowStretch(1, 1);
   grid->setRowStretch(2, 1);
   connect(legend_, &TLegendBar::Clicked, this, &TResultsPage::ToggleEntry);
-  // A double click comes as a press, which has hidden or shown the entry,
-  // then the double click in place of the second press: the first press's
-  // change is taken back before the entry is shown alone.
-  connect(legend_, &TLegendBar::DoubleClicked, this, [this](const QString& key) {
-    if (!style_.Hidden.remove(key)) style_.Hidden.insert(key);
-    SoloEntry(key);
-  });
+  connect(legend_, &TLegendBar::DoubleClicked, this, &TResultsPage::SoloEntry);
   setTabOrder(pressure_, mapChoice_);
   setTabOrder(mapChoice_, figures_);
   Refresh();
@@ -159,9 +153,9 @@ void TResultsPage::Refresh() {
   // Entries that are gone are no longer hidden.
   for (auto it = style_.Hidden.begin(); it != style_.Hidden.end();)
     it = FindEntry(all, *it) ? std::next(it) : style_.Hidden.erase(it);
-  ShowContent(pressure_, PressureContent(all, picked_, style_));
-  ShowContent(gap_, GapContent(all, style_));
-  ShowContent(velocity_, VelocityContent(all, picked_, style_));
+  pressure_->Show(PressureContent(all, picked_, style_));
+  gap_->Show(GapContent(all, style_));
+  velocity_->Show(VelocityContent(all, picked_, style_));
   FillFlowMap(all);
   FillFigures(all);
   FillLegend(all);
@@ -190,8 +184,8 @@ void TResultsPage::resizeEvent(QResizeEvent* event) {
 void TResultsPage::PickX(std::optional<double> x) {
   picked_ = x;
   const std::vector<TOpenFile> all = Entries();
-  ShowContent(pressure_, PressureContent(all, picked_, style_));
-  ShowContent(velocity_, VelocityContent(all, picked_, style_));
+  pressure_->Show(PressureContent(all, picked_, style_));
+  velocity_->Show(VelocityContent(all, picked_, style_));
 }
 
 void TResultsPage::StepPickedX(int rows) {

@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "report/results_reader.h"
+#include "model/inputs.h"
 #include "viewer/curve_points.h"
+#include "viewer/live_case.h"
 
 namespace rollcoater {
 namespace {
@@ -29,17 +31,23 @@ double WorstDeparture(const std::vector<double>& x, const std::vector<double>& y
   return worst;
 }
 
-TEST(PointsToDraw, TheDefaultFilesCurvesWithinATenthOfAPixelFromFewerPoints) {
-  const TResultsData r = ReadResultsFile(ROLLCOATER_GOLDEN_DEFAULT);
-  for (const std::vector<double>* y : {&r.P, &r.DP, &r.H}) {
-    const std::vector<std::size_t> kept = PointsToDraw(r.X, *y);
-    ASSERT_GE(kept.size(), 2u);
-    EXPECT_EQ(kept.front(), 0u);
-    EXPECT_EQ(kept.back(), r.Rows() - 1);
-    EXPECT_TRUE(std::is_sorted(kept.begin(), kept.end()));
-    EXPECT_LE(WorstDeparture(r.X, *y, kept), 1e-4);
-    // The file's three digits make steps that stay; a smooth stretch goes.
-    EXPECT_LT(kept.size(), r.Rows() / 2) << "of " << r.Rows();
+TEST(PointsToDraw, TheDefaultCaseWithinTheToleranceFromFewerPoints) {
+  // The file (three digits, whose steps stay) and the viewer's own solution
+  // of the same case (every digit).
+  const TResultsData file = ReadResultsFile(ROLLCOATER_GOLDEN_DEFAULT);
+  const auto grid = NewSolutionGrid();
+  const TLiveResult live = ComputeLiveCase(DefaultInputs(), *grid);
+  ASSERT_TRUE(live.Complete());
+  for (const auto& [r, most] : {std::pair{&file, 0.5}, std::pair{live.Data.get(), 0.35}}) {
+    for (const std::vector<double>* y : {&r->P, &r->DP, &r->H}) {
+      const std::vector<std::size_t> kept = PointsToDraw(r->X, *y);
+      ASSERT_GE(kept.size(), 2u);
+      EXPECT_EQ(kept.front(), 0u);
+      EXPECT_EQ(kept.back(), r->Rows() - 1);
+      EXPECT_TRUE(std::is_sorted(kept.begin(), kept.end()));
+      EXPECT_LE(WorstDeparture(r->X, *y, kept), 1e-4);
+      EXPECT_LT(static_cast<double>(kept.size()), most * static_cast<double>(r->Rows())) << "of " << r->Rows();
+    }
   }
 }
 

@@ -77,36 +77,56 @@ QStringList LabelTexts(QChart* chart) {
   return texts;
 }
 
-TEST(FigurePage, AChartShownAgainTakesTheRangesAndStepsOfItsNewContent) {
+TEST(FigurePage, AChartTakesTheRangesAndStepsOfItsContentWithoutAMillionTicksOnTheWay) {
   // Two axes with their zeros level, as P and dP/dx, going to ranges and
-  // steps a thousand times larger and back: each ends as asked, with no
-  // step of its own from the change of range in between.
-  QChartView view;
+  // steps a million times larger and back, and Home after a zoom of a
+  // million: each axis ends as asked, and the curve has all its points
+  // while zoomed. An axis given a range with a step a
+  // million times finer lays out every tick: in the wrong order this test
+  // does not end.
+  TZoomChartView view;
   view.resize(400, 300);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
   auto content = [](double scale) {
     TChartContent c;
     c.Axes = {{QStringLiteral("x"), Qt::AlignBottom, {-1, 1, 0.5}, 7},
               {QStringLiteral("P"), Qt::AlignLeft, {-10 * scale, 20 * scale, 10 * scale}, 8},
               {QStringLiteral("dP/dx"), Qt::AlignRight, {-50 * scale, 100 * scale, 50 * scale}, 8}};
-    TSeriesContent line;
-    line.Points = {{-1, 0}, {1, 15 * scale}};
+    TSeriesContent line;  // a parabola of 201 points
+    for (int k = 0; k <= 200; ++k) line.Points.append({k / 100.0 - 1, 15 * scale * (k / 100.0 - 1) * (k / 100.0 - 1)});
     c.Series = {line};
     return c;
   };
-  for (double scale : {1.0, 1000.0, 1.0}) {
-    SCOPED_TRACE(scale);
-    const TChartContent c = content(scale);
-    ShowContent(&view, c);
+  // The whole chart draws the points that matter, a zoomed one all of them.
+  const auto drawn = [&] { return qobject_cast<QLineSeries*>(view.chart()->series().first())->count(); };
+  auto expectAsAsked = [&](const TChartContent& c) {
     const auto axes = view.chart()->axes();
     ASSERT_EQ(axes.size(), 3);
     for (int i = 0; i < 3; ++i) {
       auto* axis = qobject_cast<QValueAxis*>(axes[i]);
       ASSERT_NE(axis, nullptr);
-      EXPECT_EQ(axis->min(), c.Axes[static_cast<std::size_t>(i)].Range.Lo);
-      EXPECT_EQ(axis->max(), c.Axes[static_cast<std::size_t>(i)].Range.Hi);
-      EXPECT_EQ(axis->tickInterval(), c.Axes[static_cast<std::size_t>(i)].Range.Step);
+      const TNiceAxis& want = c.Axes[static_cast<std::size_t>(i)].Range;
+      EXPECT_EQ(axis->min(), want.Lo);
+      EXPECT_EQ(axis->max(), want.Hi);
+      EXPECT_EQ(axis->tickInterval(), want.Step);
     }
+  };
+  for (double scale : {1.0, 1e6, 1.0}) {
+    SCOPED_TRACE(scale);
+    view.Show(content(scale));
+    expectAsAsked(content(scale));
   }
+  // Zoomed in a million times; the content changes meanwhile; then Home.
+  EXPECT_LT(drawn(), 100);
+  for (int k = 0; k < 6; ++k) view.chart()->zoom(10);
+  ASSERT_TRUE(view.chart()->isZoomed());
+  view.Show(content(1000));
+  EXPECT_EQ(drawn(), 201);
+  view.ShowWhole();
+  EXPECT_FALSE(view.chart()->isZoomed());
+  expectAsAsked(content(1000));
+  EXPECT_LT(drawn(), 100);
 }
 
 TEST(FigurePage, TheDefaultFileAloneHasEveryLabelWorthShowing) {

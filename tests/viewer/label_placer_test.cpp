@@ -44,26 +44,31 @@ TEST(LabelPlacer, ALabelWithNoRoomIsLeftOut) {
 
 TEST(LabelPlacer, LabelsKeepOffCurvesAndLinesToOtherLabelsWhereThereIsRoom) {
   const TBox plot{0, 0, 400, 200};
-  // A curve rising through both marks: the places beside them, above
-  // right and below left, lie on it.
+  // Two marks in a band of curves, more curves to their upper left: the
+  // first label goes above the band to the right; the second's clear places
+  // above have their line to it through the first label, so it goes below.
   TCurveCells curves(plot, 3);
-  curves.Add({{0, 200}, {400, 0}});
-  const std::vector<TLabelRequest> asked = {{200, 100, 80, 14}, {212, 94, 80, 14}};
+  for (double y = 85; y <= 140; y += 2) curves.Add({{150, y}, {260, y}});
+  for (double x = 100; x <= 195; x += 2) curves.Add({{x, 40}, {x, 85}});
+  const std::vector<TLabelRequest> asked = {{200, 100, 80, 14}, {215, 100, 80, 14}};
   const auto placed = PlaceLabels(asked, plot, 9, &curves);
   ASSERT_TRUE(placed[0] && placed[1]);
   ExpectApartAndInside(placed, asked, plot, 9);
   for (const auto& p : placed) EXPECT_FALSE(curves.Crosses(*p));
-  // The second label's line to its mark, when it has one, passes clear of the first label.
-  const TLeaderLine line = LeaderLine(asked[1].X, asked[1].Y, *placed[1], 9);
-  if (line.Shown) {
+  // Each label's line to its mark passes clear of the other label.
+  for (int i = 0; i < 2; ++i) {
+    const TLeaderLine line = LeaderLine(asked[i].X, asked[i].Y, *placed[i], 9);
+    ASSERT_TRUE(line.Shown) << i;
+    const TBox& other = *placed[1 - i];
     for (int s = 0; s <= 100; ++s) {
       const double x = line.FromX + (line.ToX - line.FromX) * s / 100, y = line.FromY + (line.ToY - line.FromY) * s / 100;
-      EXPECT_FALSE(x > placed[0]->Left && x < placed[0]->Right() && y > placed[0]->Top && y < placed[0]->Bottom());
+      EXPECT_FALSE(x > other.Left && x < other.Right() && y > other.Top && y < other.Bottom()) << i << " at " << s;
     }
   }
   // With the whole plot under curves a label still goes where no label is.
   TCurveCells everywhere(plot, 3);
-  for (double y = 0; y <= 200; y += 2) everywhere.Add({{0, y}, {400, y}});
+  for (double y = 0; y <= 200; y += 2) everywhere.Add({{-1000, y}, {1000, y}});
+  EXPECT_TRUE(everywhere.Crosses({390, 190, 5, 5}));  // clipped to the plot, every cell taken
   const auto crowded = PlaceLabels(asked, plot, 9, &everywhere);
   EXPECT_TRUE(crowded[0] && crowded[1]);
   ExpectApartAndInside(crowded, asked, plot, 9);
