@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "model/gap_summary.h"
 #include "viewer/curve_points.h"
@@ -195,13 +196,14 @@ void FollowNiceTicks(QValueAxis* axis, int maxTicks) {
 }
 
 void TZoomChartView::Show(const TChartContent& c) {
-  content_ = c;
+  TChartContent before = std::exchange(content_, c);
   QChart* chart = this->chart();
   if (!chart || !SameShape(chart, c)) {
     QChart* old = chart;
     chart = NewChart(c);
     setChart(chart);
     delete old;
+    before = {};
   }
   // Only what differs is set: every change of a series lays it out and
   // strokes its outline anew, every change of an axis lays out its labels.
@@ -222,7 +224,7 @@ void TZoomChartView::Show(const TChartContent& c) {
     }
     if (to->isVisible() != s.Visible) to->setVisible(s.Visible);
   }
-  ShowPoints();
+  ShowPoints(&before);
   const auto axes = chart->axes();
   for (std::size_t i = 0; i < c.Axes.size(); ++i) {
     const TAxisContent& a = c.Axes[i];
@@ -238,12 +240,13 @@ void TZoomChartView::Show(const TChartContent& c) {
 
 // The whole chart shows a curve's points that matter at a tenth of a pixel;
 // a zoomed one all of them, so that a curve meets its marks at any zoom.
-void TZoomChartView::ShowPoints() {
+void TZoomChartView::ShowPoints(const TChartContent* before) {
   const bool zoomed = chart()->isZoomed();
   const auto series = chart()->series();
   std::vector<double> x, y;
   for (std::size_t i = 0; i < content_.Series.size() && i < static_cast<std::size_t>(series.size()); ++i) {
     const TSeriesContent& s = content_.Series[i];
+    if (before && i < before->Series.size() && before->Series[i].Points == s.Points) continue;  // on show already
     auto* to = static_cast<QXYSeries*>(series[static_cast<qsizetype>(i)]);
     QList<QPointF> drawn;
     if (zoomed || s.Kind == TSeriesContent::Mark) {
@@ -503,7 +506,7 @@ void TZoomChartView::wheelEvent(QWheelEvent* event) {
   const qreal f = std::pow(1.2, -event->angleDelta().y() / 120.0);
   c->zoomIn(QRectF(at.x() - (at.x() - plot.left()) * f, at.y() - (at.y() - plot.top()) * f, plot.width() * f,
                    plot.height() * f));
-  ShowPoints();
+  ShowPoints(nullptr);
   event->accept();
 }
 
@@ -547,7 +550,7 @@ void TZoomChartView::mouseReleaseEvent(QMouseEvent* event) {
       const QRectF inChart(chart()->mapFromScene(mapToScene(r.topLeft())),
                            chart()->mapFromScene(mapToScene(r.bottomRight())));
       chart()->zoomIn(inChart.intersected(chart()->plotArea()));
-      ShowPoints();
+      ShowPoints(nullptr);
     }
     return;
   }
@@ -574,7 +577,7 @@ void TZoomChartView::ShowWhole() {
       SetRangeAndStep(axes[i], content_.Axes[i].Range);
       axes[i]->setLabelFormat(LabelFormat(content_.Axes[i].Range));
     }
-  ShowPoints();
+  ShowPoints(nullptr);
 }
 
 void TZoomChartView::keyPressEvent(QKeyEvent* event) {

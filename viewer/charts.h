@@ -135,7 +135,8 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
 
 private:
-  void ShowPoints();
+  // The series' points, all of them or those of the curves that differ from `before`'s.
+  void ShowPoints(const TChartContent* before);
 
   TChartContent content_;
   QRubberBand* band_ = nullptr;
