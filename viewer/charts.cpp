@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <utility>
 
@@ -95,14 +96,16 @@ TAxisContent Fit(const QString& title, Qt::Alignment side, double lo, double hi,
   return {title, side, NiceAxis(lo, hi, maxTicks), maxTicks};
 }
 
-// As many decimals as the step needs; beyond the plain range, exponents.
+// As many decimals as the step needs; beyond the plain range, exponents with
+// as many digits as tell the ticks apart (a deep zoom at 1.23e5 or at 1e-5).
 QString LabelFormat(const TNiceAxis& a) {
   const double big = std::max(std::fabs(a.Lo), std::fabs(a.Hi));
   if (big < 1e5 && a.Step >= 1e-3) {
     const int d = std::clamp(static_cast<int>(std::ceil(-std::log10(a.Step) - 1e-9)), 0, 3);
     return QStringLiteral("%.%1f").arg(d);
   }
-  return QStringLiteral("%.3g");
+  const double digits = big > 0 && a.Step > 0 ? std::ceil(std::log10(big / a.Step) - 1e-9) + 1 : 3;
+  return QStringLiteral("%.%1g").arg(std::clamp(static_cast<int>(digits), 3, 15));
 }
 
 QAbstractSeries* NewSeries(const TSeriesContent& c) {
@@ -411,6 +414,10 @@ TChartLabels* TChartLabels::Of(QChart* chart) {
 
 void TChartLabels::SetMarks(std::vector<TMark> marks) {
   marks_ = std::move(marks);
+  Release();
+}
+
+void TChartLabels::Release() {
   holding_ = false;
   Place();
 }
@@ -504,9 +511,10 @@ void TZoomChartView::wheelEvent(QWheelEvent* event) {
   }
   // Each notch a fifth nearer or farther, the point under the pointer staying.
   const qreal f = std::pow(1.2, -event->angleDelta().y() / 120.0);
-  c->zoomIn(QRectF(at.x() - (at.x() - plot.left()) * f, at.y() - (at.y() - plot.top()) * f, plot.width() * f,
-                   plot.height() * f));
-  ShowPoints(nullptr);
+  Zoom([&] {
+    c->zoomIn(QRectF(at.x() - (at.x() - plot.left()) * f, at.y() - (at.y() - plot.top()) * f, plot.width() * f,
+                     plot.height() * f));
+  });
   event->accept();
 }
 
@@ -549,8 +557,7 @@ void TZoomChartView::mouseReleaseEvent(QMouseEvent* event) {
     if (r.width() > 4 && r.height() > 4) {
       const QRectF inChart(chart()->mapFromScene(mapToScene(r.topLeft())),
                            chart()->mapFromScene(mapToScene(r.bottomRight())));
-      chart()->zoomIn(inChart.intersected(chart()->plotArea()));
-      ShowPoints(nullptr);
+      Zoom([&] { chart()->zoomIn(inChart.intersected(chart()->plotArea())); });
     }
     return;
   }
@@ -562,22 +569,33 @@ void TZoomChartView::mouseReleaseEvent(QMouseEvent* event) {
   QChartView::mouseReleaseEvent(event);
 }
 
+// A change of zoom, then the curves' points for it, then the labels placed
+// once around the curves as drawn.
+void TZoomChartView::Zoom(const std::function<void()>& change) {
+  TChartLabels* labels = TChartLabels::Of(chart());
+  labels->Hold();
+  change();
+  ShowPoints(nullptr);
+  labels->Release();
+}
+
 void TZoomChartView::ShowWhole() {
   QChart* c = chart();
   std::vector<QValueAxis*> axes;
   for (QAbstractAxis* a : c->axes())
     if (auto* v = qobject_cast<QValueAxis*>(a)) axes.push_back(v);
-  // One tick across a zoomed axis before the zoom goes: back to the whole
-  // range with the zoom's fine step would lay out a tick for every step.
-  for (QValueAxis* v : axes) v->setTickInterval(std::numeric_limits<double>::max() / 4);
-  c->zoomReset();
-  // The ranges of what the chart shows now, which may have changed while zoomed.
-  if (content_.Axes.size() == axes.size())
-    for (std::size_t i = 0; i < axes.size(); ++i) {
-      SetRangeAndStep(axes[i], content_.Axes[i].Range);
-      axes[i]->setLabelFormat(LabelFormat(content_.Axes[i].Range));
-    }
-  ShowPoints(nullptr);
+  Zoom([&] {
+    // One tick across a zoomed axis before the zoom goes: back to the whole
+    // range with the zoom's fine step would lay out a tick for every step.
+    for (QValueAxis* v : axes) v->setTickInterval(std::numeric_limits<double>::max() / 4);
+    c->zoomReset();
+    // The ranges of what the chart shows now, which may have changed while zoomed.
+    if (content_.Axes.size() == axes.size())
+      for (std::size_t i = 0; i < axes.size(); ++i) {
+        SetRangeAndStep(axes[i], content_.Axes[i].Range);
+        axes[i]->setLabelFormat(LabelFormat(content_.Axes[i].Range));
+      }
+  });
 }
 
 void TZoomChartView::keyPressEvent(QKeyEvent* event) {

@@ -10,6 +10,7 @@
 #include <QPen>
 #include <QSet>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -57,6 +58,8 @@ public:
   static TChartLabels* Of(QChart* chart);
   // No placing until the marks are set: the chart's axes and curves change first.
   void Hold() { holding_ = true; }
+  // Places the labels of the marks held (SetMarks: of new marks).
+  void Release();
   void SetMarks(std::vector<TMark> marks);
   const std::vector<TMark>& Marks() const { return marks_; }
   // Places the labels again.
@@ -137,6 +140,7 @@ protected:
 private:
   // The series' points, all of them or those of the curves that differ from `before`'s.
   void ShowPoints(const TChartContent* before);
+  void Zoom(const std::function<void()>& change);
 
   TChartContent content_;
   QRubberBand* band_ = nullptr;

@@ -1,11 +1,11 @@
 #include "viewer/legend_bar.h"
 
+#include <QApplication>
 #include <QMouseEvent>
-
-#include <utility>
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 namespace rollcoater {
 namespace {
@@ -88,22 +88,25 @@ void TLegendBar::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const int i = At(event->position().toPoint());
   pressed_ = i >= 0 ? items_[static_cast<std::size_t>(i)].Key : QString();
+  pressedAt_ = event->timestamp();
   if (i >= 0) emit Clicked(pressed_);
 }
 
 // A double click comes as a press, then this event in place of the second
-// press. The entry of the first press is the one double-clicked: its click
-// is taken back, so that it is as it was, and it is shown alone.
+// press. When that press was on the same entry, just before, its click is
+// taken back, so that the entry is as it was, and it is shown alone;
+// otherwise (the first press on another widget) this is a press of its own.
 void TLegendBar::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  QString key = std::exchange(pressed_, QString());
-  if (!key.isEmpty()) {
-    emit Clicked(key);
-  } else {
-    const int i = At(event->position().toPoint());
-    if (i < 0) return;
-    key = items_[static_cast<std::size_t>(i)].Key;
+  const int i = At(event->position().toPoint());
+  const QString key = i >= 0 ? items_[static_cast<std::size_t>(i)].Key : QString();
+  const bool second = !key.isEmpty() && std::exchange(pressed_, QString()) == key &&
+                      event->timestamp() - pressedAt_ <= static_cast<quint64>(QApplication::doubleClickInterval());
+  if (!second) {
+    mousePressEvent(event);
+    return;
   }
+  emit Clicked(key);
   emit DoubleClicked(key);
 }
 

@@ -52,7 +52,8 @@ private:
   int At(QPoint p) const;
 
   std::vector<TLegendItem> items_;
-  QString pressed_;  // the entry of the last press, for a double click that follows
+  QString pressed_;      // the entry of the last press, for a double click that follows
+  quint64 pressedAt_ = 0;  // its time stamp
 };
 
 }  // namespace rollcoater

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QValueAxis>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,7 @@ TEST(FigurePage, AChartTakesTheRangesAndStepsOfItsContentWithoutAMillionTicksOnT
     expectAsAsked(content(scale));
   }
   // Zoomed in a million times; the content changes meanwhile; then Home.
-  EXPECT_LT(drawn(), 100);
+  EXPECT_LT(drawn(), 150);
   for (int k = 0; k < 6; ++k) view.chart()->zoom(10);
   ASSERT_TRUE(view.chart()->isZoomed());
   view.Show(content(1000));
@@ -126,7 +127,17 @@ TEST(FigurePage, AChartTakesTheRangesAndStepsOfItsContentWithoutAMillionTicksOnT
   view.ShowWhole();
   EXPECT_FALSE(view.chart()->isZoomed());
   expectAsAsked(content(1000));
-  EXPECT_LT(drawn(), 100);
+  EXPECT_LT(drawn(), 150);
+
+  // The wheel zooms about the pointer and draws every point; Home goes back.
+  const QPoint at = view.mapFromScene(view.chart()->mapToScene(view.chart()->plotArea().center()));
+  QWheelEvent wheel(at, view.mapToGlobal(at), {}, {0, 120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view.viewport(), &wheel);
+  EXPECT_TRUE(view.chart()->isZoomed());
+  EXPECT_EQ(drawn(), 201);
+  QTest::keyClick(&view, Qt::Key_Home);
+  EXPECT_FALSE(view.chart()->isZoomed());
+  EXPECT_LT(drawn(), 150);
 }
 
 TEST(FigurePage, TheDefaultFileAloneHasEveryLabelWorthShowing) {

@@ -67,7 +67,7 @@ TEST(LabelPlacer, LabelsKeepOffCurvesAndLinesToOtherLabelsWhereThereIsRoom) {
   }
   // With the whole plot under curves a label still goes where no label is.
   TCurveCells everywhere(plot, 3);
-  for (double y = 0; y <= 200; y += 2) everywhere.Add({{-1000, y}, {1000, y}});
+  for (double y = 0; y <= 200; y += 2) everywhere.Add({{-1e5, y}, {1e5, y}});
   EXPECT_TRUE(everywhere.Crosses({390, 190, 5, 5}));  // clipped to the plot, every cell taken
   const auto crowded = PlaceLabels(asked, plot, 9, &everywhere);
   EXPECT_TRUE(crowded[0] && crowded[1]);
