@@ -56,6 +56,11 @@ struct TSweepRow {
   double X1 = 0, H1 = 0, Qr = 0, Hr = 0;
   TGapSummary Summary;
   bool Complete() const { return Status == TSweepStatus::Ok; }
+  // The numbers of the columns after N, X1 ... Tau2max, in the table's order.
+  std::array<double, SweepResultColumns.size() - 4> ResultNumbers() const {
+    return {X1, H1, Qr, Hr, Summary.Q, Summary.Pmax, Summary.xPmax, Summary.Pmin, Summary.xPmin, Summary.F,
+            Summary.Tau1max, Summary.Tau2max};
+  }
 };
 
 // What one worker owns: its case record and its grid, allocated once.

@@ -61,9 +61,7 @@ void AppendCsvRow(std::string& out, const TSweepRow& row, const TShownInputs& sh
   AppendCsvInteger(out, row.Trials);
   out += ',';
   AppendCsvInteger(out, row.N);
-  const TGapSummary& s = row.Summary;
-  for (const double v : {row.X1, row.H1, row.Qr, row.Hr, s.Q, s.Pmax, s.xPmax, s.Pmin, s.xPmin, s.F,
-                         s.Tau1max, s.Tau2max}) {
+  for (const double v : row.ResultNumbers()) {
     out += ',';
     AppendCsvNumber(out, v);
   }

@@ -325,8 +325,8 @@ public:
     nAt_[k] = r.N;
     // Numbers a failed case does not have are NaN.
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const TGapSummary& g = r.Summary;
-    const double numbers[] = {r.X1, r.H1, r.Qr, r.Hr, g.Q, g.Pmax, g.xPmax, g.Pmin, g.xPmin, g.F, g.Tau1max, g.Tau2max};
+    const auto numbers = r.ResultNumbers();
+    static_assert(std::tuple_size_v<decltype(numbers)> == std::tuple_size_v<decltype(numbersAt_)>);
     for (std::size_t i = 0; i < numbersAt_.size(); ++i) numbersAt_[i][k] = r.Complete() ? numbers[i] : nan;
     std::uint32_t text = 0;
     if (!r.Message.empty()) {

@@ -322,12 +322,11 @@ TNominal NominalOf(const TSweepTable& t) {
 std::optional<double> NominalValue(const TNominal& n, std::string_view column) {
   const TSweepRow& r = n.Row;
   if (!r.Complete()) return std::nullopt;
-  const TGapSummary& s = r.Summary;
-  const std::array<double, SweepResultColumns.size() - 2> values = {
-      double(r.Trials), double(r.N), r.X1, r.H1, r.Qr, r.Hr, s.Q, s.Pmax, s.xPmax, s.Pmin, s.xPmin, s.F, s.Tau1max, s.Tau2max};
   const std::size_t i = ColumnIndex(column);
   if (i < FirstResultColumn) return std::nullopt;
-  return values[i - FirstResultColumn];
+  if (i == FirstResultColumn) return r.Trials;
+  if (i == FirstResultColumn + 1) return r.N;
+  return r.ResultNumbers()[i - FirstResultColumn - 2];
 }
 
 }  // namespace rollcoater
