@@ -14,9 +14,9 @@ namespace {
 
 using L = long double;
 
-constexpr std::array<std::string_view, 6> QuantityNames = {"Hr", "Qr", "H1", "X1", "Pmax", "F"};
+constexpr std::array<std::string_view, TargetQuantities.size()> QuantityNames = {"Hr", "Qr", "H1", "X1", "Pmax", "F"};
 // The position in Inputs of each TVariedInput.
-constexpr std::array<int, 5> VariedIndex = {InputIndex("U2"), InputIndex("X2"), InputIndex("U1"), InputIndex("H0"),
+constexpr std::array<int, VariedInputs.size()> VariedIndex = {InputIndex("U2"), InputIndex("X2"), InputIndex("U1"), InputIndex("H0"),
                                             InputIndex("n")};
 static_assert(std::find(VariedIndex.begin(), VariedIndex.end(), -1) == VariedIndex.end());
 
@@ -25,6 +25,18 @@ static_assert(std::find(VariedIndex.begin(), VariedIndex.end(), -1) == VariedInd
 std::string_view TargetQuantityName(TTargetQuantity q) { return QuantityNames[static_cast<std::size_t>(q)]; }
 int VariedInputIndex(TVariedInput v) { return VariedIndex[static_cast<std::size_t>(v)]; }
 std::string_view VariedInputName(TVariedInput v) { return Inputs[static_cast<std::size_t>(VariedInputIndex(v))].Name; }
+
+std::string TargetQuantityNames(std::string_view separator) {
+  std::string names;
+  for (TTargetQuantity q : TargetQuantities) (names += names.empty() ? "" : separator) += TargetQuantityName(q);
+  return names;
+}
+
+std::string VariedInputNames(std::string_view separator) {
+  std::string names;
+  for (TVariedInput v : VariedInputs) (names += names.empty() ? "" : separator) += VariedInputName(v);
+  return names;
+}
 
 std::optional<TTargetQuantity> ParseTargetQuantity(std::string_view name) {
   for (std::size_t i = 0; i < QuantityNames.size(); ++i)

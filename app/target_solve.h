@@ -2,6 +2,7 @@
 // Solving for the operating point that gives a wanted result: one input is
 // varied inside a bracket until a complete run gives the target value of a
 // result quantity. Brent's method on the full calculation, no shortcut formula.
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,14 @@ enum class TTargetQuantity { Hr, Qr, H1, X1, Pmax, F };
 
 // Inputs that can be varied to reach it.
 enum class TVariedInput { U2, X2, U1, H0, n };
+
+// Every quantity and every input that can be varied, in the enums' order:
+// the lists a user chooses from.
+inline constexpr std::array<TTargetQuantity, 6> TargetQuantities = {
+    TTargetQuantity::Hr, TTargetQuantity::Qr, TTargetQuantity::H1, TTargetQuantity::X1, TTargetQuantity::Pmax,
+    TTargetQuantity::F};
+inline constexpr std::array<TVariedInput, 5> VariedInputs = {TVariedInput::U2, TVariedInput::X2, TVariedInput::U1,
+                                                             TVariedInput::H0, TVariedInput::n};
 
 // Relative closeness of a result to the target (the default of RTol), and the
 // bracket width (relative to the input) below which the bracket is taken to
@@ -83,6 +92,9 @@ std::string TargetMessage(const TTargetResult& r, char mark = '.');
 // Names as users write them: "Hr", "Qr", "H1", "X1", "Pmax", "F"; "U2", "X2", "U1", "H0", "n".
 std::string_view TargetQuantityName(TTargetQuantity q);
 std::string_view VariedInputName(TVariedInput v);
+// All of them joined by `separator`: "Hr Qr H1 X1 Pmax F", "U2 X2 U1 H0 n".
+std::string TargetQuantityNames(std::string_view separator);
+std::string VariedInputNames(std::string_view separator);
 std::optional<TTargetQuantity> ParseTargetQuantity(std::string_view name);
 std::optional<TVariedInput> ParseVariedInput(std::string_view name);
 

@@ -45,9 +45,9 @@ constexpr std::string_view UsageOptions =
     "  --version the program's version\n"
     "  --target QTY=VALUE --vary NAME=LO:HI\n"
     "            solve each case for the NAME in [LO, HI] that gives QTY = VALUE\n"
-    "            and write the row of the found case (status no-target and the\n"
-    "            reason when there is none); QTY is Hr Qr H1 X1 Pmax F, NAME is\n"
-    "            U2 X2 U1 H0 n and is not given as NAME=VALUES as well\n"
+    "            and write the row of the found case (status no-target and the\n";
+// Then "reason when there is none); QTY is ..., NAME is\n ... and is not given ...".
+constexpr std::string_view UsageEnd =
     "The cases run in the order R1, R2, U1, U2, H0, X2, Mu (, n) with the last\n"
     "varying fastest, at most 100000000 of them; the rows come out in that order.\n"
     "Example: rollcoater-sweep X2=-8:-1:0.5 U2=-5,-10,-20 -o window.csv\n"
@@ -63,7 +63,9 @@ std::string Usage() {
     defaults += (i > 0 ? ", " : "") + std::string(in.InitialText);
   }
   return std::string(UsageHead) + "  NAME      " + names + "; a name not given keeps the window's value\n" +
-         "            (" + defaults + ")\n" + std::string(UsageFlowIndex) + std::string(UsageOptions);
+         "            (" + defaults + ")\n" + std::string(UsageFlowIndex) + std::string(UsageOptions) +
+         "            reason when there is none); QTY is " + TargetQuantityNames(" ") + ", NAME is\n" +
+         "            " + VariedInputNames(" ") + " and is not given as NAME=VALUES as well\n" + std::string(UsageEnd);
 }
 
 constexpr unsigned MaxThreads = 1024;
@@ -185,7 +187,8 @@ void ReadTarget(std::string_view text, TSweepTarget& t) {
   const std::size_t eq = text.find('=');
   const auto q = ParseTargetQuantity(text.substr(0, eq));
   if (eq == std::string_view::npos || !q)
-    throw TSweepUsageError("--target '" + std::string(text) + "': QTY=VALUE with QTY one of Hr Qr H1 X1 Pmax F");
+    throw TSweepUsageError("--target '" + std::string(text) + "': QTY=VALUE with QTY one of " +
+                           TargetQuantityNames(" "));
   t.Quantity = *q;
   t.Value = TargetNumber("--target", text.substr(eq + 1));
 }
@@ -196,7 +199,8 @@ void ReadVary(std::string_view text, TSweepTarget& t) {
   const std::size_t colon = text.find(':', eq == std::string_view::npos ? 0 : eq);
   const auto v = ParseVariedInput(text.substr(0, eq));
   if (eq == std::string_view::npos || colon == std::string_view::npos || !v)
-    throw TSweepUsageError("--vary '" + std::string(text) + "': NAME=LO:HI with NAME one of U2 X2 U1 H0 n");
+    throw TSweepUsageError("--vary '" + std::string(text) + "': NAME=LO:HI with NAME one of " +
+                           VariedInputNames(" "));
   t.Vary = *v;
   t.Lo = TargetNumber("--vary", text.substr(eq + 1, colon - eq - 1));
   t.Hi = TargetNumber("--vary", text.substr(colon + 1));

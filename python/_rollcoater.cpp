@@ -573,6 +573,12 @@ PYBIND11_MODULE(_rollcoater, m) {
   m.attr("OPTIONAL_INPUTS") = py::tuple(optional);
   m.attr("MAX_CASES") = MaxSweepCases;
   m.attr("TARGET_TOLERANCE") = TargetTolerance;
+  // What a target can be set on, and what can be varied to reach it.
+  py::list quantities, varied;
+  for (TTargetQuantity q : TargetQuantities) quantities.append(py::str(std::string(TargetQuantityName(q))));
+  for (TVariedInput v : VariedInputs) varied.append(py::str(std::string(VariedInputName(v))));
+  m.attr("TARGET_QUANTITIES") = py::tuple(quantities);
+  m.attr("VARIED_INPUTS") = py::tuple(varied);
 
   const py::tuple calcBases = py::make_tuple(py::handle(PyExc_RuntimeError));
   Errors.Input = NewErrorClass(m, "InputError",

@@ -170,11 +170,8 @@ QWidget* TCasePanel::NewInputsBox() {
 
 QWidget* TCasePanel::NewFindBox() {
   auto* box = new QGroupBox(tr("Find an input for a wanted result"), this);
-  for (TVariedInput v : {TVariedInput::U2, TVariedInput::X2, TVariedInput::U1, TVariedInput::H0, TVariedInput::n})
-    vary_->addItem(Text(VariedInputName(v)));
-  for (TTargetQuantity q : {TTargetQuantity::Hr, TTargetQuantity::Qr, TTargetQuantity::H1, TTargetQuantity::X1,
-                            TTargetQuantity::Pmax, TTargetQuantity::F})
-    quantity_->addItem(Text(TargetQuantityName(q)));
+  for (TVariedInput v : VariedInputs) vary_->addItem(Text(VariedInputName(v)));
+  for (TTargetQuantity q : TargetQuantities) quantity_->addItem(Text(TargetQuantityName(q)));
   target_->setObjectName(QStringLiteral("FindTarget"));
   // Room for any four-digit hint, exponent and sign included.
   target_->setMinimumWidth(target_->fontMetrics().horizontalAdvance(QStringLiteral("-888.8e-18")) + 16);

@@ -52,8 +52,8 @@ def __dir__():
 _INPUTS = tuple(name for name, _, _ in _rollcoater.INPUTS)
 _DEFAULTS = {name: default for name, default, _ in _rollcoater.INPUTS}
 _UNITS = {name: unit for name, _, unit in _rollcoater.INPUTS}
-_QUANTITIES = ("Hr", "Qr", "H1", "X1", "Pmax", "F")
-_VARIED = ("U2", "X2", "U1", "H0", "n")
+_QUANTITIES = _rollcoater.TARGET_QUANTITIES
+_VARIED = _rollcoater.VARIED_INPUTS
 _OPTIONAL = _rollcoater.OPTIONAL_INPUTS
 
 # Bytes a row of a sweep's table takes at most: 19 float64 and 2 int64 columns,
@@ -316,11 +316,17 @@ def _target(func, target, vary):
     return quantity, value, name, lo, hi
 
 
+def _one_of(names):
+    """'"a", "b" or "c"' for the names a, b, c."""
+    quoted = [f'"{n}"' for n in names]
+    return ", ".join(quoted[:-1]) + " or " + quoted[-1]
+
+
 def _target_arguments(func, quantity, target, vary, bracket):
     if quantity not in _QUANTITIES:
-        raise ValueError(f"{func}() quantity must be \"Hr\", \"Qr\", \"H1\", \"X1\", \"Pmax\" or \"F\", not {quantity!r}")
+        raise ValueError(f"{func}() quantity must be {_one_of(_QUANTITIES)}, not {quantity!r}")
     if vary not in _VARIED:
-        raise ValueError(f"{func}() vary must be \"U2\", \"X2\", \"U1\", \"H0\" or \"n\", not {vary!r}")
+        raise ValueError(f"{func}() vary must be {_one_of(_VARIED)}, not {vary!r}")
     target = _number(func, "target", target)
     if not math.isfinite(target):
         raise ValueError(f"{func}() argument target must be finite")
