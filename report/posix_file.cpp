@@ -1,9 +1,11 @@
 #include "report/posix_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <utility>
 
 namespace rollcoater {
@@ -49,6 +51,21 @@ int TFileDescriptor::ReadAll(std::string& out, std::size_t limit) const {
     if (total > limit) return EFBIG;
     out.append(buffer, static_cast<std::size_t>(n));
   }
+}
+
+int ReadRegularFile(const std::string& path, std::size_t limit, std::string& out) {
+  // O_NONBLOCK: a FIFO without a writer would block open() before the check below.
+  const TFileDescriptor file = TFileDescriptor::Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  if (!file.IsOpen()) return errno;
+  struct stat st {};
+  if (::fstat(file.Get(), &st) != 0) return errno;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (!S_ISREG(st.st_mode)) return NotARegularFile;
+  if (static_cast<std::uintmax_t>(st.st_size) > limit) return EFBIG;
+  const int flags = ::fcntl(file.Get(), F_GETFL);
+  if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return errno;
+  out.reserve(out.size() + static_cast<std::size_t>(st.st_size));
+  return file.ReadAll(out, limit);
 }
 
 int TFileDescriptor::Close() {

@@ -35,4 +35,14 @@ private:
   bool owned_ = true;
 };
 
+// Besides an errno value, what stops ReadRegularFile at a file that is no
+// regular file and no folder (a FIFO, a device).
+inline constexpr int NotARegularFile = -1;
+
+// Reads the whole regular file at `path`, of at most `limit` bytes, into
+// `out`, never waiting on a FIFO without a writer: 0, an errno value (EISDIR
+// for a folder, EFBIG for more than `limit` bytes, also when the file grows
+// while it is read) or NotARegularFile.
+int ReadRegularFile(const std::string& path, std::size_t limit, std::string& out);
+
 }  // namespace rollcoater

@@ -1,10 +1,6 @@
 #include "report/results_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -229,23 +225,13 @@ TResultsReadError::TResultsReadError(std::string path, int err)
 }
 
 std::string ReadResultsBytes(const std::string& path) {
-  // O_NONBLOCK: a FIFO without a writer would block open() before the check below.
-  const TFileDescriptor file = TFileDescriptor::Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-  if (!file.IsOpen()) throw TResultsReadError(path, errno);
-  struct stat st {};
-  if (::fstat(file.Get(), &st) != 0) throw TResultsReadError(path, errno);
-  if (S_ISDIR(st.st_mode)) throw TResultsReadError(path, EISDIR);
-  if (!S_ISREG(st.st_mode)) throw TResultsReadError(path, 0, "a results file", "something that is not a regular file");
-  const auto tooLarge = [&] { return TResultsReadError(path, 0, "a results file (at most 16 MiB)", "a larger file"); };
-  if (static_cast<std::uintmax_t>(st.st_size) > MaxResultsFileBytes) throw tooLarge();
-  const int flags = ::fcntl(file.Get(), F_GETFL);
-  if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) throw TResultsReadError(path, errno);
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(st.st_size));
-  // The file may grow while it is read: the limit holds for what is read.
-  if (const int err = file.ReadAll(bytes, MaxResultsFileBytes); err == EFBIG) throw tooLarge();
-  else if (err != 0) throw TResultsReadError(path, err);
-  return bytes;
+  switch (const int err = ReadRegularFile(path, MaxResultsFileBytes, bytes)) {
+    case 0: return bytes;
+    case NotARegularFile: throw TResultsReadError(path, 0, "a results file", "something that is not a regular file");
+    case EFBIG: throw TResultsReadError(path, 0, "a results file (at most 16 MiB)", "a larger file");
+    default: throw TResultsReadError(path, err);
+  }
 }
 
 TResultsData ReadResultsFile(const std::string& path) {

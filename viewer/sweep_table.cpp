@@ -1,8 +1,5 @@
 #include "viewer/sweep_table.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cerrno>
@@ -207,19 +204,14 @@ TSweepTable ParseSweepCsv(std::string_view text) {
 
 TSweepTable ReadSweepCsvFile(const std::string& path) {
   const auto fail = [&](const std::string& why) { return TSweepCsvError(0, 0, path + ": " + why); };
-  // O_NONBLOCK: a FIFO without a writer would block open() before the check below.
-  const TFileDescriptor file = TFileDescriptor::Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-  if (!file.IsOpen()) throw fail(std::strerror(errno));
-  struct stat st {};
-  if (::fstat(file.Get(), &st) != 0) throw fail(std::strerror(errno));
-  if (!S_ISREG(st.st_mode)) throw fail("not a regular file");
-  const std::string tooLarge = "larger than the " + std::to_string(MaxSweepCsvBytes >> 20) + " MiB a sweep's CSV may hold here";
-  if (static_cast<std::uintmax_t>(st.st_size) > MaxSweepCsvBytes) throw fail(tooLarge);
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(st.st_size));
-  // The file may grow while it is read: the limit holds for what is read.
-  if (const int err = file.ReadAll(bytes, MaxSweepCsvBytes); err == EFBIG) throw fail(tooLarge);
-  else if (err != 0) throw fail(std::strerror(err));
+  switch (const int err = ReadRegularFile(path, MaxSweepCsvBytes, bytes)) {
+    case 0: break;
+    case EISDIR:
+    case NotARegularFile: throw fail("not a regular file");
+    case EFBIG: throw fail("larger than the " + std::to_string(MaxSweepCsvBytes >> 20) + " MiB a sweep's CSV may hold here");
+    default: throw fail(std::strerror(err));
+  }
   try {
     return ParseSweepCsv(bytes);
   } catch (const TSweepCsvError& e) {
