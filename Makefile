@@ -15,7 +15,7 @@ PACKAGE_PACKAGES := dpkg-dev file help2man pybind11-dev python3-dev python3-nump
 TEST_PACKAGES := locales libgtest-dev libbenchmark-dev clang libclang-rt-14-dev \
                  xvfb xauth xdotool x11-utils openbox imagemagick lintian desktop-file-utils appstream \
                  python3-pytest python3-matplotlib python3-venv python3-build python3-setuptools python3-wheel \
-                 python3-pandas python3-distributed
+                 python3-pandas python3-distributed python3-nbclient python3-ipykernel mypy
 
 # Installs the packages named in $(1) that are missing.
 define install_missing

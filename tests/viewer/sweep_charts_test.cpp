@@ -34,7 +34,7 @@ protected:
     return views.isEmpty() ? nullptr : views.back();
   }
 
-  // Saves the chart window for the README when ROLLCOATER_SCREENSHOTS names a folder.
+  // Saves the chart window for the docs when ROLLCOATER_SCREENSHOTS names a folder.
   static void Screenshot(TSweepChartView* v, const char* name) {
     if (const char* folder = std::getenv("ROLLCOATER_SCREENSHOTS"))
       v->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name)));
