@@ -178,8 +178,9 @@ entry per case, under the column names of rollcoater-sweep's CSV: the inputs
 {", ".join(n for n in _INPUTS if n not in _args.OPTIONAL)} (and {", ".join(_args.OPTIONAL)} when given or varied; float64),
 status (str: "ok", "input", "split-not-found", "range-too-long",
 "float-error", "no-target"), message (object array of str; rows with the same
-message share one str; "" when ok), then the results (NaN, or -1 for a
-count, when not ok). A failed case does not raise.
+message share one str; "" when ok), then the results (NaN when not ok;
+N is then -1, and trials counts the marches of a failed search). A failed
+case does not raise.
 
 {_RESULT_LINES}
 
