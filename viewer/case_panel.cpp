@@ -140,18 +140,19 @@ QWidget* TCasePanel::NewInputsBox() {
     sliders_[i]->setPageStep(SliderSteps / 20);
     sliders_[i]->setMinimumWidth(80);
     sliders_[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);  // the room its field leaves
+    // What the input is, from the table of inputs; n with its range and what it makes of Mu.
+    QString what = Text(in.Description);
     if (i == InputIndex("n")) {
       TCoaterCase powerLaw = DefaultInputs();
       powerLaw.n = MaxFlowIndex;
-      const int mu = InputIndex("Mu");
-      const QString what = tr("%1, %2 to %3; when it is not 1, Mu is the consistency K (%4)")
-                               .arg(Text(in.Description))
-                               .arg(MinFlowIndex)
-                               .arg(MaxFlowIndex)
-                               .arg(Text(InputUnit(powerLaw, mu)));
-      label->setToolTip(what);
-      sliders_[i]->setToolTip(what);
+      what = tr("%1, %2 to %3; when it is not 1, Mu is the consistency K (%4)")
+                 .arg(what)
+                 .arg(MinFlowIndex)
+                 .arg(MaxFlowIndex)
+                 .arg(Text(InputUnit(powerLaw, InputIndex("Mu"))));
     }
+    label->setToolTip(what);
+    sliders_[i]->setToolTip(what);
     grid->addWidget(label, i, 0);
     grid->addWidget(fields_[i], i, 1);
     grid->addWidget(sliders_[i], i, 2);
