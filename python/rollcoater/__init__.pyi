@@ -401,7 +401,7 @@ def summarize(table: Any) -> Summary:
 
 def sensitivity(
     quantity: str,
-    wrt: Union[None, str, Sequence[str]] = None,
+    wrt: Union[None, str, Iterable[str]] = None,
     *,
     R1: Number = 10.0,
     R2: Number = 5.0,
@@ -414,4 +414,5 @@ def sensitivity(
 ) -> Dict[str, float]:
     """d(quantity)/d(input) by central differences for U1, U2 and Mu (n = 1) or Mu alone (n != 1);
     R1, R2, H0, X2 and n, and U1 and U2 for n != 1, raise ValueError (X1 and H1 move in steps
-    of about 1e-5 cm as they change)."""
+    of about 1e-5 cm as they change). wrt: one name or any iterable of names. A step lost in
+    rounding is a ValueError; a failure at a shifted point names the input and the shift."""
