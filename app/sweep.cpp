@@ -20,6 +20,13 @@ std::string_view SweepStatusText(TSweepStatus status) {
   return OutcomeKindText(static_cast<TOutcomeKind>(status));
 }
 
+TShownInputs ShownInputs(const TShownInputs& given, const std::optional<TVariedInput>& varied) {
+  TShownInputs shown = RequiredInputsShown;
+  for (std::size_t i = 0; i < shown.size(); ++i) shown[i] = shown[i] || given[i];
+  if (varied) shown[static_cast<std::size_t>(VariedInputIndex(*varied))] = true;
+  return shown;
+}
+
 void RunSweepCase(const TSweepInputs& inputs, TSweepWorkspace& w, TSweepRow& row, TInputRules rules) {
   TCoaterCase& c = w.Case;
   for (int i = 0; i < InputCount; ++i) InputValue(c, i) = inputs[static_cast<std::size_t>(i)];

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "app/sweep.h"
+#include "cli/input_help.h"
 #include "cli/sweep_csv.h"
 #include "model/inputs.h"
 #include "model/run_error.h"
@@ -29,9 +30,6 @@ constexpr std::string_view UsageHead =
     "\n"
     "Runs every combination of the given input values as rollcoater-cli runs one\n"
     "case (without a results file) and writes one CSV row per case.\n";
-constexpr std::string_view UsageFlowIndex =
-    "            or n, a power-law liquid's flow behaviour index (0.2 to 2, default 1;\n"
-    "            Mu is then its consistency K), a column after Mu only when given\n";
 constexpr std::string_view UsageOptions =
     "  VALUES    V  or  V1,V2,...  or  START:STOP:STEP  or  START:STOP/COUNT\n"
     "            (numbers always with \".\" as the decimal mark)\n"
@@ -63,7 +61,11 @@ std::string Usage() {
     defaults += (i > 0 ? ", " : "") + std::string(in.InitialText);
   }
   return std::string(UsageHead) + "  NAME      " + names + "; a name not given keeps the window's value\n" +
-         "            (" + defaults + ")\n" + std::string(UsageFlowIndex) + std::string(UsageOptions) +
+         "            (" + defaults + "):\n" + InputHelpLines("            ") +
+         "            or n, the " + std::string(Inputs[InputIndex("n")].Description) + ",\n" +
+         "            " + FlowIndexRangeText() + ", default 1 (Mu is then its consistency K), a column\n" +
+         "            after Mu only when given or varied\n" +
+         std::string(UsageOptions) +
          "            reason when there is none); QTY is " + TargetQuantityNames(" ") + ", NAME is\n" +
          "            " + VariedInputNames(" ") + " and is not given as NAME=VALUES as well\n" + std::string(UsageEnd);
 }
@@ -323,7 +325,7 @@ int SweepMain(int argc, const char* const* argv) {
   TProgressLine progress(!a.Quiet && ::isatty(STDERR_FILENO) == 1, a.Plan.CaseCount());
   try {
     TCsvOutput out(a.Output);
-    const TShownInputs shown = a.Plan.Shown();
+    const TShownInputs shown = a.Shown();
     if (!a.NoHeader) out.Buffer() = SweepCsvHeader(shown);
     TSweepOptions options;
     options.Threads = a.Threads;

@@ -363,4 +363,16 @@ TEST_F(SweepTool, TargetRowsAreTheFoundCasesOrNoTarget) {
   EXPECT_NE(usage.err.find("--target needs --vary NAME=LO:HI"), std::string::npos) << usage.err;
 }
 
+// The answer asked for is in the table: a target sweep that varies n shows n,
+// though n is a column only of the sweeps that name it.
+TEST_F(SweepTool, ATargetSweepOverTheFlowIndexShowsIt) {
+  const Outcome o = Run({"--target", "Hr=0.125", "--vary", "n=0.5:1.5"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::vector<std::string> lines = Lines(o.out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].substr(0, 28), "R1,R2,U1,U2,H0,X2,Mu,n,statu");
+  EXPECT_EQ(lines[1].substr(0, 27), "10,5,50,-10,0.25,-4,0.05,1.") << lines[1];
+  EXPECT_NE(lines[1].find(",ok,,"), std::string::npos) << lines[1];
+}
+
 }  // namespace

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+#include "model/result_quantities.h"
+
 namespace rollcoater {
 namespace {
 
@@ -150,7 +152,8 @@ TSweepChartView::TSweepChartView(TSweepTable table, const QString& name, QWidget
   setWindowTitle(name + QStringLiteral(" - Rollcoater Results"));
   setObjectName(QStringLiteral("SweepChart"));
   for (const std::string_view c : ChartColumns()) column_->addItem(AxisTitle(c), Text(c));
-  column_->setCurrentIndex(column_->findData(QStringLiteral("Hr")));
+  const std::string_view first = Result("Hr").Name;  // the carried-over film: what a sweep is mostly for
+  column_->setCurrentIndex(column_->findData(QString::fromUtf8(first.data(), static_cast<qsizetype>(first.size()))));
   const std::vector<std::size_t> varied = table_.Varied();
   if (varied.size() == 1) kind_->addItem(tr("Line over %1").arg(Text(Inputs[varied[0]].Name)), QStringLiteral("line"));
   kind_->addItem(tr("Histogram"), QStringLiteral("histogram"));

@@ -8,6 +8,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "model/result_quantities.h"
 #include "report/posix_file.h"
 
 namespace rollcoater {
@@ -223,15 +224,7 @@ std::vector<std::string_view> ChartColumns() {
   return {SweepColumns.begin() + FirstResultColumn, SweepColumns.end()};
 }
 
-std::string_view ColumnUnit(std::string_view name) {
-  for (const TInputInfo& in : Inputs)
-    if (in.Name == name) return in.Unit;
-  if (name == "X1" || name == "H1" || name == "Hr" || name == "xPmax" || name == "xPmin") return "cm";
-  if (name == "Qr" || name == "Q") return "cm³/s per cm";
-  if (name == "Pmax" || name == "Pmin" || name == "Tau1max" || name == "Tau2max") return "Pa";
-  if (name == "F") return "N/m";
-  return "";
-}
+std::string_view ColumnUnit(std::string_view name) { return QuantityUnit(name); }
 
 std::optional<TLineData> LineOver(const TSweepTable& t, std::string_view column) {
   const std::vector<std::size_t> varied = t.Varied();

@@ -81,10 +81,10 @@ class Solution:
         """Inlet stagnation point, cm."""
     @property
     def Mu(self) -> float:
-        """Viscosity, Pa.s; for a power-law liquid (n != 1) the consistency K, Pa.s^n."""
+        """Viscosity, or the consistency K of a power-law liquid (n != 1), Pa.s (Pa.s^n for a power-law liquid)."""
     @property
     def n(self) -> float:
-        """Flow behaviour index: 1 Newtonian, below 1 shear-thinning, above shear-thickening."""
+        """Flow behaviour index of a power-law liquid (1: Newtonian)."""
     @property
     def X1(self) -> float:
         """Film-split position, cm."""
@@ -96,7 +96,7 @@ class Solution:
         """Index of the last grid point; the grid has N + 1 points."""
     @property
     def Qr(self) -> float:
-        """Flow rate carried over by roll 1, cm3/s per cm of width."""
+        """Flow rate carried over by roll 1, per width, cm3/s per cm."""
     @property
     def Hr(self) -> float:
         """Film thickness carried over by roll 1, cm."""
@@ -120,10 +120,10 @@ class Solution:
         """First position of the smallest pressure, cm."""
     @property
     def F(self) -> float:
-        """Force that pushes the rolls apart, N per metre of width."""
+        """Force that pushes the rolls apart, per width, N/m."""
     @property
     def Q(self) -> float:
-        """Net flow through the gap, (U1 + U2) H1 / 2, cm3/s per cm of width."""
+        """Net flow through the gap per width, (U1 + U2) H1 / 2, cm3/s per cm."""
     @property
     def Tau1max(self) -> float:
         """Largest shear stress on roll 1 (absolute value), Pa."""
@@ -267,6 +267,25 @@ def sweep(
 
 @overload
 def solve_many(
+    frame: Any,
+    /,
+    *,
+    R1: Values = ...,
+    R2: Values = ...,
+    U1: Values = ...,
+    U2: Values = ...,
+    H0: Values = ...,
+    X2: Values = ...,
+    Mu: Values = ...,
+    n: Values = ...,
+    threads: Optional[int] = None,
+    progress: Optional[Progress] = None,
+    max_bytes: Optional[int] = None,
+) -> Any: ...
+@overload
+def solve_many(
+    frame: None = None,
+    /,
     *,
     R1: Values = ...,
     R2: Values = ...,
@@ -283,6 +302,8 @@ def solve_many(
 ) -> SweepTable: ...
 @overload
 def solve_many(
+    frame: None = None,
+    /,
     *,
     R1: Values = ...,
     R2: Values = ...,
@@ -300,6 +321,9 @@ def solve_many(
     """Runs the cases of the inputs' values zipped row by row (a single number serves every row).
 
     The same table as sweep(), one row per case in order; a failed case fills its row.
+    A pandas DataFrame as the one positional argument gives a DataFrame with its index
+    and its other columns (first, unchanged); a column named as an input but for letter
+    case is a ValueError.
     """
 
 class ResultsFile(TypedDict):
@@ -377,7 +401,7 @@ def summarize(table: Any) -> Summary:
 
 def sensitivity(
     quantity: str,
-    wrt: Union[None, str, Sequence[str]] = None,
+    wrt: Union[None, str, Iterable[str]] = None,
     *,
     R1: Number = 10.0,
     R2: Number = 5.0,
@@ -390,4 +414,5 @@ def sensitivity(
 ) -> Dict[str, float]:
     """d(quantity)/d(input) by central differences for U1, U2 and Mu (n = 1) or Mu alone (n != 1);
     R1, R2, H0, X2 and n, and U1 and U2 for n != 1, raise ValueError (X1 and H1 move in steps
-    of about 1e-5 cm as they change)."""
+    of about 1e-5 cm as they change). wrt: one name or any iterable of names. A step lost in
+    rounding is a ValueError; a failure at a shifted point names the input and the shift."""

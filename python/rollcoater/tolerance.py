@@ -12,16 +12,18 @@ import inspect
 import io
 import math
 import numbers
-import operator
+from collections.abc import Iterable, Mapping
 
 import numpy as np
 
 import rollcoater
 
+from . import _args
+
 __all__ = ["monte_carlo", "summarize", "sensitivity", "Summary", "CHUNK_SIZE", "QUANTITIES", "PROBABILITIES",
            "RESOLUTION"]
 
-_INPUTS = rollcoater._INPUTS
+_INPUTS = _args.INPUTS
 
 # Samples a chunk holds: part of what makes the numbers, so it never changes with the machine.
 CHUNK_SIZE = 10_000
@@ -56,25 +58,34 @@ class _Normal:
 
 
 class _Frozen:
-    def __init__(self, dist):
-        self.dist = dist
+    def __init__(self, name, dist):
+        self.name, self.dist = name, dist
 
     def draw(self, rng, n):
-        return np.asarray(self.dist.rvs(size=n, random_state=rng), dtype=np.float64).reshape(n)
+        drawn = self.dist.rvs(size=n, random_state=rng)
+        try:
+            a = np.asarray(drawn, dtype=np.float64)
+        except (TypeError, ValueError):
+            raise TypeError(f"monte_carlo() argument {self.name}: the distribution's rvs(size={n}) must return "
+                            f"real numbers, not {type(drawn).__name__}") from None
+        if a.size != n:
+            raise ValueError(f"monte_carlo() argument {self.name}: the distribution's rvs(size={n}) returned "
+                             f"{a.size} values (shape {a.shape}); expected {n}")
+        return a.reshape(n)
 
 
 def _real(name, v):
     if isinstance(v, (str, bytes, bytearray)) or not isinstance(v, numbers.Real):
         raise TypeError(f"monte_carlo() argument {name} must be a number, a pair (nominal, sd) or a frozen "
                         f"distribution, not {type(v).__name__}")
-    return float(v)
+    return _args.number("monte_carlo", name, v)
 
 
 def _spread(name, v):
     if name not in _INPUTS:
         raise TypeError(f"monte_carlo() got an unexpected keyword argument '{name}'")
     if hasattr(v, "rvs"):
-        return _Frozen(v)
+        return _Frozen(name, v)
     if isinstance(v, tuple):
         if len(v) != 2:
             raise ValueError(f"monte_carlo() argument {name} must be a pair (nominal, sd), not {len(v)} items")
@@ -101,8 +112,8 @@ def _chunk_table(spreads, seed, chunk, samples, threads):
     # A fixed input stays one value, which solve_many gives to every row; with
     # nothing drawn, R1 at its value is the column that sets the rows.
     if all(np.ndim(v) == 0 for v in columns.values()):
-        r1 = columns.get("R1", inspect.signature(rollcoater.solve).parameters["R1"].default)
-        columns["R1"] = np.full(n, r1)
+        first = _INPUTS[0]
+        columns[first] = np.full(n, columns.get(first, _args.DEFAULTS[first]))
     return rollcoater.solve_many(threads=threads, **columns)
 
 
@@ -291,12 +302,29 @@ class Summary:
                 f"failed {self.failed:.3g}>")
 
 
+def _columns_of(table):
+    """The status column of a table of runs, after checking that it has the columns a summary reads."""
+    expected = ("a table of runs (a dict of arrays or a DataFrame from monte_carlo, sweep or solve_many) "
+                f"with the columns status, message, {', '.join(QUANTITIES)}")
+    if isinstance(table, Summary) or not (isinstance(table, Mapping) or hasattr(table, "columns")):
+        raise _args.type_error("summarize", "table", expected, table)
+    missing = [c for c in ("status", "message", *QUANTITIES) if c not in table]
+    if missing:
+        raise ValueError(f"summarize() argument table must be {expected}; it has no {', '.join(missing)}")
+    status = np.asarray(table["status"])
+    for c in ("message", *QUANTITIES):
+        if len(table[c]) != len(status):
+            raise ValueError(f"summarize() argument table must have columns of one length: status has "
+                             f"{len(status)} rows, {c} {len(table[c])}")
+    return status
+
+
 def summarize(table):
     """The summary of a table of runs (from monte_carlo, sweep or solve_many; a
     dict of arrays or a DataFrame): mean, standard deviation and the 0.1, 1,
     50, 99 and 99.9 % quantiles of Hr, Qr, Pmax and F over the complete runs,
     exact; the fraction of failed runs by status and message."""
-    status = np.asarray(table["status"])
+    status = _columns_of(table)
     stats = {}
     for q in QUANTITIES:
         x = np.asarray(table[q], dtype=np.float64)
@@ -314,10 +342,7 @@ def summarize(table):
 # ---- monte_carlo ----
 
 def _samples(samples):
-    try:
-        n = operator.index(samples)
-    except TypeError:
-        raise TypeError(f"monte_carlo() argument samples must be an int, not {type(samples).__name__}") from None
+    n = _args.whole("monte_carlo", "samples", samples)
     if n < 1:
         raise ValueError("monte_carlo() argument samples must be at least 1")
     return n
@@ -355,16 +380,17 @@ def monte_carlo(samples, seed=0, client=None, summary_only=False, max_bytes=None
     a Summary whose quantiles come from fixed-bin histograms (see Summary).
     """
     samples = _samples(samples)
-    seed = operator.index(seed)
+    seed = _args.whole("monte_carlo", "seed", seed, "an int (0 or more)")
     if seed < 0:
-        raise ValueError("monte_carlo() argument seed must not be negative")
+        raise ValueError(f"monte_carlo() argument seed must be an int (0 or more), not {seed}")
+    client = _args.client("monte_carlo", client)
     spreads = {name: _spread(name, v) for name, v in inputs.items()}
     chunks = -(-samples // CHUNK_SIZE)
     if not summary_only:
-        max_bytes, rows = rollcoater._row_limit("monte_carlo", max_bytes)
+        max_bytes, rows = _args.row_limit("monte_carlo", max_bytes)
         if samples > rows:
             raise MemoryError(f"monte_carlo() would build a table of {samples} samples, about "
-                              f"{samples * rollcoater.ROW_BYTES / 1e6:.0f} MB, more than the {rows} rows "
+                              f"{samples * _args.ROW_BYTES / 1e6:.0f} MB, more than the {rows} rows "
                               f"max_bytes={max_bytes} allows; summary_only=True merges chunk summaries instead")
     if client is None:
         if summary_only:
@@ -388,23 +414,14 @@ def monte_carlo(samples, seed=0, client=None, summary_only=False, max_bytes=None
 
 # ---- sensitivity ----
 
-# Why the results of a run are not smooth in an input, for a Newtonian liquid
-# (n = 1) and a power-law one; None where they are. Whatever moves X1 and H1
-# moves them in steps, as the film-split search stops at the first trial whose
-# inlet pressure changes sign. Mu (K) scales every pressure and leaves X1, H1
-# and the profile as they are, for every n.
-_GEOMETRY = ""
-_SPEED_RATIO = " for a power-law liquid (n != 1), whose X1 and H1 depend on the speed ratio U2/U1"
-_FLOW_INDEX = ", on which X1 and H1 depend"
-_NOT_SMOOTH = {
-    "R1": (_GEOMETRY, _GEOMETRY),
-    "R2": (_GEOMETRY, _GEOMETRY),
-    "U1": (None, _SPEED_RATIO),
-    "U2": (None, _SPEED_RATIO),
-    "H0": (_GEOMETRY, _GEOMETRY),
-    "X2": (_GEOMETRY, _GEOMETRY),
-    "Mu": (None, None),
-    "n": (_FLOW_INDEX, _FLOW_INDEX),
+# Why a result is not smooth in an input, by input: whatever moves X1 and H1
+# moves the results in steps, as the film-split search stops at the first
+# trial whose inlet pressure changes sign. Where it is smooth comes from the
+# table of results.
+_WHY = {
+    "U1": " for a power-law liquid (n != 1), whose X1 and H1 depend on the speed ratio U2/U1",
+    "U2": " for a power-law liquid (n != 1), whose X1 and H1 depend on the speed ratio U2/U1",
+    "n": ", on which X1 and H1 depend",
 }
 _STEPS = ("{q} is not a smooth function of {name}{why}: the film-split search stops at the first trial whose "
           "inlet pressure changes sign, so X1 and H1, and every result made from them, move in steps of about "
@@ -412,45 +429,79 @@ _STEPS = ("{q} is not a smooth function of {name}{why}: the film-split search st
 _STEP = 1e-4  # relative step of the central differences
 
 
-def _why_not_smooth(name, n):
-    """Why the results of a case with flow index n are not smooth in the input; None if they are."""
-    return _NOT_SMOOTH[name][0 if n == 1 else 1]
+def _smooth(quantity, name, n):
+    """Whether the result is smooth in the input for a liquid of flow index n."""
+    newtonian, power_law = _args.SMOOTH[quantity]
+    return name in (newtonian if n == 1 else power_law)
+
+
+def _wrt(wrt):
+    """wrt as a tuple of names: one name, or any iterable of them (read once)."""
+    if wrt is None:
+        return None
+    if isinstance(wrt, str):
+        return (wrt,)
+    if isinstance(wrt, (bytes, bytearray)) or not isinstance(wrt, Iterable):
+        raise _args.type_error("sensitivity", "wrt", "an input's name, an iterable of names or None", wrt)
+    names = []
+    for name in wrt:
+        if name not in _INPUTS:
+            raise ValueError(f"sensitivity() wrt must name inputs among {', '.join(_INPUTS)}, not {name!r}")
+        names.append(name)
+        if len(names) > len(_INPUTS) * 4:
+            raise ValueError(f"sensitivity() wrt names more inputs than there are ({len(_INPUTS)})")
+    return tuple(names)
+
+
+def _shifted(quantity, inputs, name, x, to):
+    """The quantity at the case with input `name` moved from x to `to`; a
+    failure there says that the shift caused it."""
+    try:
+        return getattr(rollcoater.solve(**dict(inputs, **{name: to})), quantity)
+    except (rollcoater.InputError, rollcoater.CalculationError) as e:
+        error = type(e)(f"sensitivity() moved {name} from {x!r} to {to!r} and the case there failed: {e}")
+        for attribute in ("inputs", "values"):
+            if hasattr(e, attribute):
+                setattr(error, attribute, getattr(e, attribute))
+        raise error from e
 
 
 def sensitivity(quantity, wrt=None, **inputs):
     """Local sensitivities d(quantity)/d(input) at a case, by central differences.
 
-    quantity is a result of a run ("Hr", "Qr", "H1", "X1", "Pmax", "F", ...,
-    any attribute of a Solution); inputs are the case's inputs (the defaults
-    of solve() otherwise). wrt names the inputs (one name or several); None:
-    every input where the quantity is smooth: U1, U2 and Mu for a Newtonian
-    liquid (n = 1), Mu (the consistency K) alone for a power-law liquid.
-    Each derivative is (q(x + h) - q(x - h)) / 2h with h = 1e-4 |x|.
-    Asking for R1, R2, H0, X2 or n, or for U1 or U2 when n != 1, raises
-    ValueError with the reason: X1 and H1 move in steps of about 1e-5 cm as
-    they change. Returns {input: derivative}.
+    quantity is a result of a run (a column of a table after the message:
+    "Hr", "Qr", "H1", "X1", "Pmax", "F", ...); inputs are the case's inputs (the
+    defaults of solve() otherwise). wrt names the inputs (one name or any
+    iterable of names); None: every input where the quantity is smooth: U1,
+    U2 and Mu for a Newtonian liquid (n = 1), Mu (the consistency K) alone for
+    a power-law liquid. Each derivative is (q(x + h) - q(x - h)) / 2h with
+    h = 1e-4 |x| (1e-4 at x = 0); a step that rounds to nothing at x is a
+    ValueError, and a failure at a shifted point names the input, the point
+    and the shift. Asking for R1, R2, H0, X2 or n, or for U1 or U2 when n != 1,
+    raises ValueError with the reason: X1 and H1 move in steps of about 1e-5 cm
+    as they change. Returns {input: derivative}.
     """
-    if isinstance(wrt, str):
-        wrt = (wrt,)
-    for name in wrt or ():
-        if name not in _NOT_SMOOTH:
-            raise ValueError(f"sensitivity() wrt must name inputs among {', '.join(_INPUTS)}, not {name!r}")
+    if not isinstance(quantity, str) or quantity not in _args.SMOOTH:
+        raise ValueError(f"sensitivity() quantity must name a result among {', '.join(_args.RESULTS)}, "
+                         f"not {quantity!r}")
+    wrt = _wrt(wrt)
     base = rollcoater.solve(**inputs)
     if wrt is None:
-        wrt = tuple(name for name in _INPUTS if _why_not_smooth(name, base.n) is None)
+        wrt = tuple(name for name in _INPUTS if _smooth(quantity, name, base.n))
     for name in wrt:
-        why = _why_not_smooth(name, base.n)
-        if why is not None:
-            raise ValueError(_STEPS.format(q=quantity, name=name, why=why))
-    if not hasattr(base, quantity) or not isinstance(getattr(base, quantity), numbers.Real):
-        raise ValueError(f"sensitivity() quantity must name a number of a Solution, not {quantity!r}")
+        if not _smooth(quantity, name, base.n):
+            raise ValueError(_STEPS.format(q=quantity, name=name, why=_WHY.get(name, "")))
     out = {}
     for name in wrt:
         x = getattr(base, name)
         h = _STEP * abs(x) if x != 0 else _STEP
-        up = getattr(rollcoater.solve(**dict(inputs, **{name: x + h})), quantity)
-        down = getattr(rollcoater.solve(**dict(inputs, **{name: x - h})), quantity)
-        out[name] = (up - down) / ((x + h) - (x - h))
+        width = (x + h) - (x - h)
+        if not (width > 0 and math.isfinite(width)):
+            raise ValueError(f"sensitivity() cannot differentiate in {name} at {name}={x!r}: the step "
+                             f"{h!r} (1e-4 of it) is lost in rounding")
+        up = _shifted(quantity, inputs, name, x, x + h)
+        down = _shifted(quantity, inputs, name, x, x - h)
+        out[name] = (up - down) / width
     return out
 
 

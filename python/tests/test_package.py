@@ -18,8 +18,8 @@ from conftest import package_path
 
 NAMES = ["R1", "R2", "U1", "U2", "H0", "X2", "Mu", "n"]
 DEFAULTS = [10.0, 5.0, 50.0, -10.0, 0.25, -4.0, 0.05, 1.0]
-SCALARS = ["R1", "R2", "U1", "U2", "H0", "X2", "Mu", "n", "X1", "H1", "N", "Qr", "Hr", "trials", "runs",
-           "Pmax", "xPmax", "Pmin", "xPmin", "F", "Q", "Tau1max", "Tau2max"]
+SCALARS = ["R1", "R2", "U1", "U2", "H0", "X2", "Mu", "n", "trials", "N", "X1", "H1", "Qr", "Hr", "Q",
+           "Pmax", "xPmax", "Pmin", "xPmin", "F", "Tau1max", "Tau2max", "runs"]
 ARRAYS = ["x", "P", "dPdx", "H", "U"]
 
 
@@ -46,7 +46,8 @@ def test_signatures():
     assert list(sweep)[:9] == ["threads"] + NAMES
     assert all(sweep[n].kind is inspect.Parameter.KEYWORD_ONLY for n in NAMES)
     many = inspect.signature(rollcoater.solve_many).parameters
-    assert list(many) == NAMES + ["threads", "as_frame", "progress", "max_bytes"]
+    assert list(many) == ["frame"] + NAMES + ["threads", "as_frame", "progress", "max_bytes"]
+    assert many["frame"].kind is inspect.Parameter.POSITIONAL_ONLY
     solve_for = inspect.signature(rollcoater.solve_for).parameters
     assert list(solve_for) == ["quantity", "target", "vary", "bracket"] + NAMES + ["rtol", "xtol"]
     assert solve_for["rtol"].default == 1e-10

@@ -281,3 +281,18 @@ def test_input_error_names_the_inputs_of_the_broken_rule(changes, message, input
     if message.endswith("must be positive"):  # solve_for's runs obey the same rules
         with pytest.raises(rollcoater.CalculationError, match=re.escape(f"failed ({message})")):
             rollcoater.solve_for("Hr", 0.12, "U2", (-20.0, -5.0), **changes)
+
+
+@pytest.mark.parametrize("call, error, match", [
+    (lambda: rollcoater.solve(R1=10**400), OverflowError, r"solve\(\) argument R1 is too large for a float"),
+    (lambda: rollcoater.solve(U2=-10 + 1j), TypeError, r"solve\(\) argument U2 must be a number, not complex"),
+    (lambda: rollcoater.solve(U2=np.complex128(-10)), TypeError, r"solve\(\) argument U2 must be a number"),
+    (lambda: rollcoater.sweep(U2=[-10.0, 10**400]), OverflowError, r"sweep\(\) argument U2 is too large for a float"),
+    (lambda: rollcoater.sweep(U2=np.array([-10 + 1j])), TypeError, r"sweep\(\) argument U2 must be a number or an array-like of real numbers"),
+    (lambda: rollcoater.solve_many(U2=[-10.0, -5 + 0j]), TypeError, r"solve_many\(\) argument U2"),
+    (lambda: rollcoater.solve_for("Hr", 10**400, "U2", (-20, -5)), OverflowError, r"argument target is too large"),
+    (lambda: rollcoater.solve_for("Hr", 0.12, "U2", (-20, -5j)), TypeError, r"solve_for\(\) argument bracket must be a number"),
+])
+def test_every_conversion_failure_names_the_argument(call, error, match):
+    with pytest.raises(error, match=match):
+        call()

@@ -173,3 +173,59 @@ def test_sensitivity_refuses_inputs_where_the_results_move_in_steps(name, n, why
         rollcoater.sensitivity("H1", wrt=["Mu", name], n=n)
     with pytest.raises(ValueError):
         rollcoater.sensitivity("nothing", wrt="Mu")
+
+
+class _Short:
+    """A frozen distribution that draws one sample fewer than asked for."""
+
+    def rvs(self, size, random_state):
+        return random_state.normal(-10.0, 0.1, size - 1)
+
+
+@pytest.mark.parametrize("kwargs, error, match", [
+    (dict(samples=10, seed=None), TypeError, r"monte_carlo\(\) argument seed must be an int \(0 or more\), not NoneType"),
+    (dict(samples=10, seed=-1), ValueError, r"argument seed must be an int \(0 or more\), not -1"),
+    (dict(samples=10, client=1), TypeError, r"monte_carlo\(\) argument client must be a distributed.Client or None, not int"),
+    (dict(samples=10, U2=_Short()), ValueError, r"argument U2: the distribution's rvs\(size=10\) returned 9 values .*expected 10"),
+    (dict(samples=10, U2=10**400), OverflowError, r"monte_carlo\(\) argument U2 is too large for a float"),
+    (dict(samples=10, U2=(-10.0, 1j)), TypeError, r"argument U2 must be a number"),
+])
+def test_messages_say_what_was_expected(kwargs, error, match):
+    with pytest.raises(error, match=match):
+        rollcoater.monte_carlo(**kwargs)
+
+
+@pytest.mark.parametrize("table, error, match", [
+    ({}, ValueError, r"summarize\(\) argument table must be a table of runs .*; it has no status, message, Hr"),
+    ({"status": ["ok"], "message": [""], "Hr": [0.1], "Qr": [1.0], "Pmax": [1.0]}, ValueError, "it has no F"),
+    ({"status": ["ok"], "message": [""], "Hr": [0.1, 0.2], "Qr": [1.0], "Pmax": [1.0], "F": [1.0]}, ValueError,
+     "status has 1 rows, Hr 2"),
+    ([1, 2], TypeError, r"summarize\(\) argument table must be a table of runs .*, not list"),
+])
+def test_summarize_of_a_wrong_table_says_what_a_table_is(table, error, match):
+    with pytest.raises(error, match=match):
+        rollcoater.summarize(table)
+    with pytest.raises(TypeError, match="not Summary"):
+        rollcoater.summarize(rollcoater.summarize(rollcoater.sweep(U2=[-10.0])))
+
+
+def test_sensitivity_takes_any_iterable_of_names():
+    expected = rollcoater.sensitivity("Hr", wrt=("U1", "Mu"))
+    assert rollcoater.sensitivity("Hr", wrt=(n for n in ("U1", "Mu"))) == expected
+    assert rollcoater.sensitivity("Hr", wrt=iter(["U1", "Mu"])) == expected
+    with pytest.raises(TypeError, match=r"sensitivity\(\) argument wrt must be an input's name"):
+        rollcoater.sensitivity("Hr", wrt=3)
+
+
+def test_sensitivity_refuses_a_step_lost_in_rounding():
+    with pytest.raises(ValueError, match=r"cannot differentiate in U2 at U2=-5e-324: the step 0.0"):
+        rollcoater.sensitivity("Hr", wrt="U2", U2=-5e-324, U1=1.0)
+
+
+def test_a_rule_broken_at_a_shifted_point_names_the_point_and_the_shift():
+    # U1 = |U2| (1 + 1e-5): the lower point U1 (1 - 1e-4) breaks U1 > |U2|.
+    u1 = 10.0 * (1 + 1e-5)
+    with pytest.raises(rollcoater.InputError, match=rf"sensitivity\(\) moved U1 from {u1!r} to .* and the case "
+                                                    r"there failed: U1 should be larger than \|U2\| !") as e:
+        rollcoater.sensitivity("Hr", wrt="U1", U1=u1)
+    assert e.value.inputs == ("U1", "U2")

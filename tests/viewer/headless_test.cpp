@@ -114,7 +114,7 @@ TEST_F(Headless, CsvOfOneFile) {
   QFile f(out);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray csv = f.readAll();
-  EXPECT_TRUE(csv.startsWith("X (cm),P (Pa),dP/dx (Pa/cm),H (cm),U0 (cm/s),"));
+  EXPECT_TRUE(csv.startsWith("X (cm),P (Pa),dP/dx (Pa/cm),H (cm),u(y=0) (cm/s),"));
   EXPECT_EQ(csv.count('\n'), 461);
   EXPECT_FALSE(csv.contains('\r'));
 }
@@ -144,6 +144,12 @@ TEST_F(Headless, ErrorsAndUsage) {
       {{QStringLiteral("--export"), Path("no/such/folder/x.svg"), golden}, 1, "cannot be written"},
       {{QStringLiteral("--export"), svg}, 2, "needs at least one FILE"},
       {{QStringLiteral("--csv"), Path("x.csv"), golden, golden}, 2, "exactly one FILE"},
+      // Every wrong argument is status 2, with the cause and where to read on.
+      {{QStringLiteral("--frobnicate"), golden}, 2, "Unknown option 'frobnicate'"},
+      {{QStringLiteral("-q"), golden}, 2, "Unknown option 'q'"},
+      {{golden, QStringLiteral("--export")}, 2, "Missing value after '--export'"},
+      {{QStringLiteral("--csv")}, 2, "Try 'rollcoater-view --help'"},
+      {{QStringLiteral("--export"), svg, QStringLiteral("--csv"), Path("x.csv"), golden}, 2, "cannot be combined"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
