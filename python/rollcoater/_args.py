@@ -43,6 +43,14 @@ def type_error(func, name, what, value):
     return TypeError(f"{func}() argument {name} must be {what}, not {type(value).__name__}")
 
 
+def bind(func, signature, *args, **kwargs):
+    """signature.bind(), its errors naming the function as Python's own do."""
+    try:
+        return signature.bind(*args, **kwargs)
+    except TypeError as e:
+        raise TypeError(f"{func}() {e}") from None
+
+
 def unknown(func, name):
     return TypeError(f"{func}() got an unexpected keyword argument '{name}'")
 
@@ -62,9 +70,12 @@ def _is_complex(v):
 
 
 def number(func, name, v):
-    """One number as float() takes it: not a text, an array-like or a complex number."""
+    """One number as float() takes it (a NumPy scalar or 0-d array too): not a
+    text, an array-like or a complex number."""
     if isinstance(v, float):
         return v
+    if isinstance(v, np.ndarray) and v.ndim == 0:
+        v = v[()]
     if (isinstance(v, TEXTS) or is_array_like(v) or _is_complex(v)
             or not (hasattr(v, "__float__") or hasattr(v, "__index__"))):
         raise type_error(func, name, "a number", v)
