@@ -482,11 +482,30 @@ def monte_carlo(
 @overload
 def monte_carlo(
     samples: int,
-    seed: Seed = None,
-    client: Any = None,
-    summary_only: Literal[True] = ...,
+    seed: Seed,
+    client: Any,
+    summary_only: Literal[True],
     max_bytes: Optional[int] = None,
     *,
+    quantities: Quantities = None,
+    quantiles: Quantiles = (0.05, 0.5, 0.95),
+    R1: Spread = 10.0,
+    R2: Spread = 5.0,
+    U1: Spread = 50.0,
+    U2: Spread = -10.0,
+    H0: Spread = 0.25,
+    X2: Spread = -4.0,
+    Mu: Spread = 0.05,
+    n: Spread = 1.0,
+) -> Summary: ...
+@overload
+def monte_carlo(
+    samples: int,
+    seed: Seed = None,
+    client: Any = None,
+    *,
+    summary_only: Literal[True],
+    max_bytes: Optional[int] = None,
     quantities: Quantities = None,
     quantiles: Quantiles = (0.05, 0.5, 0.95),
     R1: Spread = 10.0,
