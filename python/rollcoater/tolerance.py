@@ -15,8 +15,10 @@ import numbers
 import operator
 from collections.abc import Iterable, Mapping
 from itertools import islice
+from typing import Any, Callable, Dict, Iterator, List, Optional, Sequence, Tuple, Union, cast
 
 import numpy as np
+import numpy.typing as npt
 
 import rollcoater
 
@@ -27,6 +29,9 @@ __all__ = ["monte_carlo", "summarize", "sensitivity", "Summary", "StudyTable", "
            "QUANTITIES", "PROBABILITIES", "RESOLUTION", "SMOOTH_STEP", "STAIR_STEP"]
 
 _INPUTS = _args.INPUTS
+FloatArray = npt.NDArray[np.float64]
+Entropy = Union[int, Tuple[int, ...]]
+Stats = rollcoater.Stats
 
 # Samples a chunk holds: part of what makes the numbers, so it never changes with the machine.
 CHUNK_SIZE = 10_000
@@ -45,26 +50,26 @@ _OTHER_MESSAGES = "(other messages)"
 # ---- the inputs' spreads ----
 
 class _Fixed:
-    def __init__(self, value):
+    def __init__(self, value: float) -> None:
         self.value = value
 
-    def draw(self, rng, n):
+    def draw(self, rng: np.random.Generator, n: int) -> Union[float, FloatArray]:
         return self.value
 
 
 class _Normal:
-    def __init__(self, nominal, sd):
+    def __init__(self, nominal: float, sd: float) -> None:
         self.nominal, self.sd = nominal, sd
 
-    def draw(self, rng, n):
+    def draw(self, rng: np.random.Generator, n: int) -> Union[float, FloatArray]:
         return rng.normal(self.nominal, self.sd, n)
 
 
 class _Frozen:
-    def __init__(self, name, dist):
+    def __init__(self, name: str, dist: Any) -> None:
         self.name, self.dist = name, dist
 
-    def draw(self, rng, n):
+    def draw(self, rng: np.random.Generator, n: int) -> Union[float, FloatArray]:
         drawn = self.dist.rvs(size=n, random_state=rng)
         try:
             a = np.asarray(drawn, dtype=np.float64)
@@ -77,14 +82,19 @@ class _Frozen:
         return a.reshape(n)
 
 
-def _real(name, v):
+_Spread = Union[_Fixed, _Normal, _Frozen]
+# (entropy, spawn key, pool size) of a study's root SeedSequence.
+_Root = Tuple[Entropy, Tuple[int, ...], int]
+
+
+def _real(name: str, v: Any) -> float:
     if isinstance(v, (str, bytes, bytearray)) or not isinstance(v, numbers.Real):
         raise TypeError(f"monte_carlo() argument {name} must be a number, a pair (nominal, sd) or a frozen "
                         f"distribution, not {type(v).__name__}")
     return _args.number("monte_carlo", name, v)
 
 
-def _spread(name, v):
+def _spread(name: str, v: Any) -> _Spread:
     if name not in _INPUTS:
         raise TypeError(f"monte_carlo() got an unexpected keyword argument '{name}'")
     if hasattr(v, "rvs"):
@@ -100,7 +110,7 @@ def _spread(name, v):
     return _Fixed(_real(name, v))
 
 
-def _seed(seed):
+def _seed(seed: Any) -> _Root:
     """(entropy, spawn_key, pool_size) of the study's root SeedSequence: fresh
     entropy for None, the int itself, a SeedSequence's own, or 128 bits drawn
     from a Generator (which NumPy 1.24 cannot spawn from)."""
@@ -116,7 +126,8 @@ def _seed(seed):
         except ValueError as e:
             raise ValueError(f"monte_carlo() argument seed: {e}") from None
     if isinstance(seed, np.random.SeedSequence):
-        entropy = seed.entropy if isinstance(seed.entropy, int) else tuple(seed.entropy)
+        given = seed.entropy
+        entropy: Entropy = given if isinstance(given, int) else tuple(cast(Sequence[int], given))
         return entropy, tuple(seed.spawn_key), seed.pool_size
     what = "None, an int (0 or more), a numpy.random.SeedSequence or a numpy.random.Generator"
     if isinstance(seed, (bool, float)):
@@ -127,7 +138,8 @@ def _seed(seed):
     return entropy, (), 4
 
 
-def _chunk_inputs(spreads, seed, chunk, samples):
+def _chunk_inputs(spreads: Mapping[str, _Spread], seed: _Root, chunk: int,
+                  samples: int) -> Tuple[Dict[str, Union[float, FloatArray]], int]:
     """The inputs of chunk `chunk`: input j (of R1 ... n) drawn by a generator
     of its own, from child j of the chunk's child of the root SeedSequence. So a
     spread added to a study leaves the others' numbers as they were, and the
@@ -139,28 +151,33 @@ def _chunk_inputs(spreads, seed, chunk, samples):
             for j, name in enumerate(_INPUTS) if name in spreads}, n
 
 
-def _chunk_table(spreads, seed, chunk, samples, threads):
+def _chunk_table(spreads: Mapping[str, _Spread], seed: _Root, chunk: int, samples: int,
+                 threads: Optional[int]) -> Dict[str, Any]:
     columns, n = _chunk_inputs(spreads, seed, chunk, samples)
     # A fixed input stays one value, which solve_many gives to every row; with
     # nothing drawn, R1 at its value is the column that sets the rows.
     if all(np.ndim(v) == 0 for v in columns.values()):
         first = _INPUTS[0]
         columns[first] = np.full(n, columns.get(first, _args.DEFAULTS[first]))
-    return rollcoater.solve_many(threads=threads, **columns)
+    # Each column is one value or a chunk's array, which the stub's types of an input do not say apart.
+    run: Any = rollcoater.solve_many
+    table: Dict[str, Any] = run(threads=threads, **columns)
+    return table
 
 
-def _chunk_summary(spreads, seed, chunk, samples, threads, quantities):
+def _chunk_summary(spreads: Mapping[str, _Spread], seed: _Root, chunk: int, samples: int, threads: Optional[int],
+                   quantities: Tuple[str, ...]) -> "_Partial":
     return _Partial.of(_chunk_table(spreads, seed, chunk, samples, threads), quantities)
 
 
-class StudyTable(dict):
+class StudyTable(Dict[str, npt.NDArray[Any]]):
     """monte_carlo()'s table: solve_many's columns, and `entropy`, the entropy of
     the study's root SeedSequence, so that monte_carlo(samples, seed=entropy)
     draws the same numbers again."""
 
-    entropy = None
+    entropy: Entropy = 0
 
-    def __repr__(self):
+    def __repr__(self) -> str:
         return f"StudyTable({dict.__repr__(self)}, entropy={self.entropy!r})"
 
 
@@ -169,17 +186,17 @@ class StudyTable(dict):
 class _Moments:
     """Count, mean and sum of squared deviations, merged by Chan's formula."""
 
-    def __init__(self, n=0, mean=0.0, m2=0.0):
+    def __init__(self, n: int = 0, mean: float = 0.0, m2: float = 0.0) -> None:
         self.n, self.mean, self.m2 = n, mean, m2
 
     @classmethod
-    def of(cls, x):
+    def of(cls, x: FloatArray) -> "_Moments":
         if len(x) == 0:
             return cls()
         mean = float(np.mean(x))
         return cls(len(x), mean, float(np.sum((x - mean) ** 2)))
 
-    def merge(self, o):
+    def merge(self, o: "_Moments") -> None:
         if o.n == 0:
             return
         if self.n == 0:
@@ -196,7 +213,7 @@ class _Moments:
 _OFFSET = 1 << 24
 
 
-def _bins(x):
+def _bins(x: FloatArray) -> npt.NDArray[np.int64]:
     """Signed bin numbers of finite values: 0 for zero, +-(b + 1) for |x| in bin b."""
     a = np.abs(x)
     b = np.zeros(len(x), dtype=np.int64)
@@ -205,12 +222,12 @@ def _bins(x):
     return b
 
 
-def _histogram(x):
+def _histogram(x: FloatArray) -> Dict[int, int]:
     keys, counts = np.unique(_bins(x), return_counts=True)
     return dict(zip(keys.tolist(), counts.tolist()))
 
 
-def _bin_value(key):
+def _bin_value(key: int) -> float:
     """The middle (geometric) of a bin."""
     if key == 0:
         return 0.0
@@ -221,15 +238,15 @@ def _bin_value(key):
 class _Partial:
     """What a chunk leaves for the summary: moments, sparse histograms, failures."""
 
-    def __init__(self, quantities):
+    def __init__(self, quantities: Tuple[str, ...]) -> None:
         self.samples = 0
         self.quantities = quantities
         self.moments = {q: _Moments() for q in quantities}
-        self.histograms = {q: {} for q in quantities}
-        self.failures = {}  # status -> {message: count}
+        self.histograms: Dict[str, Dict[int, int]] = {q: {} for q in quantities}
+        self.failures: Dict[str, Dict[str, int]] = {}  # status -> {message: count}
 
     @classmethod
-    def of(cls, table, quantities):
+    def of(cls, table: Any, quantities: Tuple[str, ...]) -> "_Partial":
         p = cls(quantities)
         status = np.asarray(table["status"])
         p.samples = len(status)
@@ -240,18 +257,18 @@ class _Partial:
         p._fail_rows(table, status)
         return p
 
-    def _fail_rows(self, table, status):
+    def _fail_rows(self, table: Any, status: npt.NDArray[Any]) -> None:
         messages = np.asarray(table["message"])
         for i in np.flatnonzero(status != "ok"):
             self._fail(str(status[i]), str(messages[i]), 1)
 
-    def _fail(self, status, message, count):
+    def _fail(self, status: str, message: str, count: int) -> None:
         messages = self.failures.setdefault(status, {})
         if message not in messages and len(messages) >= _MESSAGES_KEPT:
             message = _OTHER_MESSAGES
         messages[message] = messages.get(message, 0) + count
 
-    def merge(self, o):
+    def merge(self, o: "_Partial") -> None:
         self.samples += o.samples
         for q in self.quantities:
             self.moments[q].merge(o.moments[q])
@@ -262,15 +279,15 @@ class _Partial:
             for message, count in messages.items():
                 self._fail(status, message, count)
 
-    def summary(self, probabilities, entropy):
-        stats = {}
+    def summary(self, probabilities: Tuple[float, ...], entropy: Optional[Entropy]) -> "Summary":
+        stats: Dict[str, Stats] = {}
         for q in self.quantities:
             m = self.moments[q]
             # Sorted keys: negative values by falling magnitude, zero, positive by rising magnitude.
             keys = sorted(self.histograms[q])
             counts = np.array([self.histograms[q][k] for k in keys], dtype=np.int64)
             cumulative = np.cumsum(counts)
-            quantiles = []
+            quantiles: List[float] = []
             for p in probabilities:
                 if m.n == 0:
                     quantiles.append(math.nan)
@@ -283,17 +300,18 @@ class _Partial:
         return Summary(self.samples, stats, self.failures, RESOLUTION, entropy)
 
 
-def _complete(table, q, status):
+def _complete(table: Any, q: str, status: npt.NDArray[Any]) -> FloatArray:
     """The quantity's finite values on the complete rows, as float64."""
-    x = np.asarray(table[q], dtype=np.float64)
-    return x[(status == "ok") & np.isfinite(x)]
+    x: FloatArray = np.asarray(table[q], dtype=np.float64)
+    complete: FloatArray = x[(status == "ok") & np.isfinite(x)]
+    return complete
 
 
-def _stats(n, mean, sd, probabilities, quantiles):
+def _stats(n: int, mean: float, sd: float, probabilities: Tuple[float, ...], quantiles: List[float]) -> Stats:
     return {"n": n, "mean": mean, "sd": sd, "quantiles": dict(zip(probabilities, quantiles))}
 
 
-def _quantities(func, quantities):
+def _quantities(func: str, quantities: Any) -> Tuple[str, ...]:
     """The result names of a summary: QUANTITIES for None, one name, or an iterable of them (read once)."""
     if quantities is None:
         return QUANTITIES
@@ -315,7 +333,7 @@ def _quantities(func, quantities):
 _MAX_QUANTILES = 1000
 
 
-def _probabilities(func, quantiles):
+def _probabilities(func: str, quantiles: Any) -> Tuple[float, ...]:
     """The probabilities of the quantiles: one number or an iterable of at most 1000, each in [0, 1]."""
     if isinstance(quantiles, numbers.Real) or (isinstance(quantiles, np.ndarray) and quantiles.ndim == 0):
         quantiles = (quantiles,)
@@ -334,7 +352,7 @@ def _probabilities(func, quantiles):
     return tuple(ps)
 
 
-def _number_text(v):
+def _number_text(v: Union[int, float]) -> str:
     return repr(v) if isinstance(v, float) else str(v)
 
 
@@ -353,36 +371,38 @@ class Summary:
     from monte_carlo(summary_only=True), else None.
     """
 
-    def __init__(self, samples, stats, failures, resolution, entropy=None):
+    def __init__(self, samples: int, stats: Dict[str, Stats], failures: Dict[str, Dict[str, int]],
+                 resolution: float, entropy: Optional[Entropy] = None) -> None:
         self.samples, self.stats, self.failures, self.resolution = samples, stats, failures, resolution
         self.entropy = entropy
 
     @property
-    def quantities(self):
+    def quantities(self) -> Tuple[str, ...]:
         """The names of the quantities summarized, in order."""
         return tuple(self.stats)
 
     @property
-    def probabilities(self):
+    def probabilities(self) -> Tuple[float, ...]:
         """The probabilities of the quantiles, in order."""
         first = next(iter(self.stats.values()), None)
         return tuple(first["quantiles"]) if first else ()
 
     @property
-    def failed(self):
+    def failed(self) -> float:
         """The fraction of the samples whose run failed."""
         count = sum(sum(m.values()) for m in self.failures.values())
         return count / self.samples if self.samples else 0.0
 
-    def failed_by_status(self):
+    def failed_by_status(self) -> Dict[str, float]:
         """{status: fraction of the samples}."""
         return {s: sum(m.values()) / self.samples for s, m in self.failures.items()}
 
-    def _rows(self):
+    def _rows(self) -> List[Tuple[str, List[Union[int, float]]]]:
         """(label, one value per quantity) for each statistic, as to_csv writes them."""
         qs = self.quantities
-        rows = [("samples", [self.samples] * len(qs)), ("n", [self.stats[q]["n"] for q in qs])]
-        rows += [(key, [float(self.stats[q][key]) for q in qs]) for key in ("mean", "sd")]
+        rows: List[Tuple[str, List[Union[int, float]]]] = [
+            ("samples", [self.samples] * len(qs)), ("n", [self.stats[q]["n"] for q in qs]),
+            ("mean", [float(self.stats[q]["mean"]) for q in qs]), ("sd", [float(self.stats[q]["sd"]) for q in qs])]
         rows += [(f"q{p * 100:g}%", [float(self.stats[q]["quantiles"][p]) for q in qs]) for p in self.probabilities]
         rows.append(("resolution", [float(self.resolution)] * len(qs)))
         rows.append(("failed", [self.failed] * len(qs)))
@@ -391,7 +411,7 @@ class Summary:
                 rows.append((f"failed {status}: {message}", [count / self.samples] * len(qs)))
         return rows
 
-    def to_csv(self):
+    def to_csv(self) -> str:
         """One row per statistic, the quantities as columns under the sweep's column names:
 
             statistic,Hr,Qr,Pmax,F
@@ -411,10 +431,10 @@ class Summary:
             w.writerow([label, *map(_number_text, values)])
         return out.getvalue()
 
-    def to_frame(self):
+    def to_frame(self) -> Any:
         """The rows of to_csv() as a pandas DataFrame: the statistics as its index
         (named "statistic"), the quantities as columns of float64."""
-        import pandas as pd
+        import pandas as pd  # type: ignore[import]
         rows = self._rows()
         frame = pd.DataFrame([values for _, values in rows], columns=list(self.quantities),
                              index=pd.Index([label for label, _ in rows], name="statistic"), dtype=np.float64)
@@ -422,7 +442,7 @@ class Summary:
             frame.attrs["entropy"] = self.entropy
         return frame
 
-    def _repr_html_(self):
+    def _repr_html_(self) -> str:
         import html
         head = "".join(f"<th>{html.escape(q)} ({html.escape(_args.RESULT_UNITS[q] or 'count')})</th>"
                        for q in self.quantities)
@@ -433,19 +453,19 @@ class Summary:
         return (f"<div><b>rollcoater.Summary</b> of {self.samples} samples<table><tr><th></th>{head}</tr>"
                 f"{body}</table></div>")
 
-    def __repr__(self):
+    def __repr__(self) -> str:
         parts = ", ".join(f"{q} mean {self.stats[q]['mean']!r} sd {self.stats[q]['sd']!r}" for q in self.quantities[:1])
         return f"<rollcoater.Summary of {self.samples} samples: {parts}, failed {self.failed:.3g}>"
 
 
-def _text(label, v):
+def _text(label: str, v: Union[int, float]) -> str:
     """A cell of the notebook view: counts whole, fractions and results as the viewer writes numbers."""
     if label in ("samples", "n"):
         return str(v)
     return engineering_text(v)
 
 
-def _columns_of(table, quantities):
+def _columns_of(table: Any, quantities: Tuple[str, ...]) -> npt.NDArray[Any]:
     """The status column of a table of runs, after checking that it has the columns a summary reads."""
     expected = ("a table of runs (a dict of arrays or a DataFrame from monte_carlo, sweep or solve_many) "
                 f"with the columns status, message, {', '.join(quantities)}")
@@ -462,7 +482,7 @@ def _columns_of(table, quantities):
     return status
 
 
-def summarize(table, quantities=None, quantiles=PROBABILITIES):
+def summarize(table: Any, quantities: Any = None, quantiles: Any = PROBABILITIES) -> Summary:
     """The summary of a table of runs (from monte_carlo, sweep or solve_many; a
     dict of arrays or a DataFrame): for each quantity (a result's column name,
     or an iterable of them; None: Hr, Qr, Pmax and F) the mean, the standard
@@ -488,16 +508,16 @@ def summarize(table, quantities=None, quantiles=PROBABILITIES):
 
 # ---- monte_carlo ----
 
-def _samples(samples):
+def _samples(samples: Any) -> int:
     n = _args.whole("monte_carlo", "samples", samples)
     if n < 1:
         raise ValueError("monte_carlo() argument samples must be at least 1")
     return n
 
 
-def _in_order(client, submit, count, window):
+def _in_order(client: Any, submit: Callable[[int], Any], count: int, window: int) -> Iterator[Any]:
     """The results of submit(i) for i < count, in order, with at most `window` tasks out at a time."""
-    futures = {}
+    futures: Dict[int, Any] = {}
     for i in range(count):
         while len(futures) < window and i + len(futures) < count:
             j = i + len(futures)
@@ -505,8 +525,9 @@ def _in_order(client, submit, count, window):
         yield futures.pop(i).result()
 
 
-def monte_carlo(samples, seed=None, client=None, summary_only=False, max_bytes=None, *, as_frame=False,
-                quantities=None, quantiles=PROBABILITIES, **inputs):
+def monte_carlo(samples: int, seed: Any = None, client: Any = None, summary_only: bool = False,
+                max_bytes: Optional[int] = None, *, as_frame: bool = False, quantities: Any = None,
+                quantiles: Any = PROBABILITIES, **inputs: Any) -> Any:
     """Runs `samples` cases whose inputs are drawn at random; returns the table or its summary.
 
     Each input R1 ... Mu, n is a number (fixed), a pair (nominal, sd) (a tuple
@@ -556,6 +577,7 @@ def monte_carlo(samples, seed=None, client=None, summary_only=False, max_bytes=N
             raise MemoryError(f"monte_carlo() would build a table of {samples} samples, about "
                               f"{samples * _args.ROW_BYTES / 1e6:.0f} MB, more than the {rows} rows "
                               f"max_bytes={max_bytes} allows; summary_only=True merges chunk summaries instead")
+    parts: Iterator[Any]
     if client is None:
         if summary_only:
             parts = (_chunk_summary(spreads, seed, c, samples, None, quantities) for c in range(chunks))
@@ -564,10 +586,10 @@ def monte_carlo(samples, seed=None, client=None, summary_only=False, max_bytes=N
     else:
         [shared] = client.scatter([spreads], hash=False)
         if summary_only:
-            def submit(c):
+            def submit(c: int) -> Any:
                 return client.submit(_chunk_summary, shared, seed, c, samples, 1, quantities, pure=False)
         else:
-            def submit(c):
+            def submit(c: int) -> Any:  # noqa: F811 (one of the two is defined)
                 return client.submit(_chunk_table, shared, seed, c, samples, 1, pure=False)
         parts = _in_order(client, submit, chunks, 4 * max(1, sum(client.nthreads().values())))
     entropy = seed[0]
@@ -600,13 +622,13 @@ STAIR_STEP = 1e-2
 _STAIR_LIMIT = 1e-3
 
 
-def _smooth(quantity, name, n):
+def _smooth(quantity: str, name: str, n: float) -> bool:
     """Whether the result is smooth in the input for a liquid of flow index n."""
     newtonian, power_law = _args.SMOOTH[quantity]
     return name in (newtonian if n == 1 else power_law)
 
 
-def _wrt(wrt):
+def _wrt(wrt: Any) -> Tuple[str, ...]:
     """wrt as a tuple of names: one name, or any iterable of them (read once)."""
     if wrt is None:
         return _INPUTS
@@ -624,20 +646,21 @@ def _wrt(wrt):
     return tuple(names)
 
 
-def _step(step):
+def _step(step: Any) -> Optional[float]:
     if step is None:
         return None
-    step = _args.number("sensitivity", "step", step)
-    if not (0 < step < 1):
-        raise ValueError(f"sensitivity() argument step must be a relative step between 0 and 1, not {step!r}")
-    return step
+    value = _args.number("sensitivity", "step", step)
+    if not (0 < value < 1):
+        raise ValueError(f"sensitivity() argument step must be a relative step between 0 and 1, not {value!r}")
+    return value
 
 
-def _shifted(quantity, inputs, name, x, to):
+def _shifted(quantity: str, inputs: Mapping[str, Any], name: str, x: float, to: float) -> float:
     """The quantity at the case with input `name` moved from x to `to`; a
     failure there says that the shift caused it."""
     try:
-        return getattr(rollcoater.solve(**dict(inputs, **{name: to})), quantity)
+        value: float = getattr(rollcoater.solve(**dict(inputs, **{name: to})), quantity)
+        return value
     except (rollcoater.InputError, rollcoater.CalculationError) as e:
         error = type(e)(f"sensitivity() moved {name} from {x!r} to {to!r} and the case there failed: {e}")
         for attribute in ("inputs", "values"):
@@ -646,18 +669,18 @@ def _shifted(quantity, inputs, name, x, to):
         raise error from e
 
 
-class Sensitivities(dict):
+class Sensitivities(Dict[str, float]):
     """sensitivity()'s {input: slope}, with `steps` {input: the relative step
     used} and `note`: "" or why some slopes measured a stair rather than a slope."""
 
-    steps = {}
+    steps: Dict[str, float] = {}
     note = ""
 
-    def __repr__(self):
+    def __repr__(self) -> str:
         return f"Sensitivities({dict.__repr__(self)}, note={self.note!r})"
 
 
-def sensitivity(quantity, wrt=None, *, step=None, **inputs):
+def sensitivity(quantity: str, wrt: Any = None, *, step: Any = None, **inputs: Any) -> Sensitivities:
     """Local sensitivities d(quantity)/d(input) at a case, by central differences.
 
     quantity is a result of a run (a column of a table after the message:
@@ -708,11 +731,11 @@ def sensitivity(quantity, wrt=None, *, step=None, **inputs):
     return out
 
 
-def _inputs_signature(func, leading):
+def _inputs_signature(func: Callable[..., Any], leading: List[inspect.Parameter]) -> None:
     """func's signature: `leading`, then the inputs as keywords with solve()'s defaults."""
     kw = inspect.Parameter.KEYWORD_ONLY
     inputs = inspect.signature(rollcoater.solve).parameters.values()
-    func.__signature__ = inspect.Signature([*leading, *(p.replace(kind=kw) for p in inputs)])
+    setattr(func, "__signature__", inspect.Signature([*leading, *(p.replace(kind=kw) for p in inputs)]))
 
 
 _POSITIONAL = inspect.Parameter.POSITIONAL_OR_KEYWORD

@@ -1,6 +1,7 @@
 """Debian's mypy --strict, with no configuration, on a user's scripts outside the
 repository: a correct one passes (and runs), and every mistake marked in the
-other is reported on its line and nothing else is."""
+other is reported on its line and nothing else is; the package's own modules
+are clean under --strict too."""
 
 import os
 import re
@@ -47,3 +48,11 @@ def test_every_marked_mistake_is_reported_and_nothing_else(mypy):
     marked = {i for i, line in enumerate(lines, 1) if line.endswith("# error")}
     reported = {int(m.group(1)) for m in map(re.compile(r"^user_mistakes\.py:(\d+): error:").match, report) if m}
     assert status == 1 and marked and reported == marked, "\n".join(report)
+
+
+def test_the_package_is_clean_under_strict(tmp_path):
+    pytest.importorskip("mypy")
+    env = dict(os.environ, MYPYPATH=package_path(), PYTHONPATH="")
+    p = subprocess.run([sys.executable, "-m", "mypy", "--strict", "--no-incremental", "--cache-dir", os.devnull,
+                        "-p", "rollcoater"], cwd=tmp_path, env=env, capture_output=True, text=True)
+    assert p.returncode == 0, p.stdout
