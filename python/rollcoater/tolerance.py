@@ -88,6 +88,8 @@ _Root = Tuple[Entropy, Tuple[int, ...], int]
 
 
 def _real(name: str, v: Any) -> float:
+    if isinstance(v, np.ndarray) and v.ndim == 0:
+        v = v[()]
     if isinstance(v, (str, bytes, bytearray)) or not isinstance(v, numbers.Real):
         raise TypeError(f"monte_carlo() argument {name} must be a number, a pair (nominal, sd) or a frozen "
                         f"distribution, not {type(v).__name__}")

@@ -264,6 +264,7 @@ def test_a_rule_broken_at_a_shifted_point_names_the_point_and_the_shift():
 def test_seeds_as_numpy_takes_them():
     a = rollcoater.monte_carlo(50, seed=7, U2=[-10.0, 0.5])  # a list as the pair
     assert a.entropy == 7
+    same_table(a, rollcoater.monte_carlo(50, seed=np.int64(7), U2=(np.float32(-10.0), np.array(0.5))))
     same_table(a, rollcoater.monte_carlo(50, seed=np.random.SeedSequence(7), U2=(-10.0, 0.5)))
     # None: fresh entropy each time, kept so that the study can be repeated.
     b, c = (rollcoater.monte_carlo(50, U2=(-10.0, 0.5)) for _ in range(2))
