@@ -12,17 +12,29 @@ from pathlib import Path
 
 import pytest
 
+import rollcoater
 from conftest import package_path
 
 SCRIPTS = Path(__file__).with_name("typing")
 
 
 @pytest.fixture(scope="module")
-def mypy(tmp_path_factory):
-    """Runs mypy --strict on a copy of a script in a folder of its own; returns (status, report lines)."""
+def stubs(tmp_path_factory):
+    """MYPYPATH for a copy of the package's Python files and stubs (mypy refuses an
+    installed package's folder in MYPYPATH)."""
     pytest.importorskip("mypy")
+    folder = tmp_path_factory.mktemp("package")
+    package = Path(rollcoater.__file__).parent
+    shutil.copytree(package, folder / "rollcoater", ignore=lambda d, names: [
+        n for n in names if not n.endswith((".py", ".pyi", "py.typed"))])
+    return str(folder)
+
+
+@pytest.fixture(scope="module")
+def mypy(tmp_path_factory, stubs):
+    """Runs mypy --strict on a copy of a script in a folder of its own; returns (status, report lines)."""
     folder = tmp_path_factory.mktemp("user")
-    env = dict(os.environ, MYPYPATH=package_path(), PYTHONPATH="")
+    env = dict(os.environ, MYPYPATH=stubs, PYTHONPATH="")
 
     def run(name):
         shutil.copy(SCRIPTS / name, folder / name)
@@ -50,9 +62,8 @@ def test_every_marked_mistake_is_reported_and_nothing_else(mypy):
     assert status == 1 and marked and reported == marked, "\n".join(report)
 
 
-def test_the_package_is_clean_under_strict(tmp_path):
-    pytest.importorskip("mypy")
-    env = dict(os.environ, MYPYPATH=package_path(), PYTHONPATH="")
+def test_the_package_is_clean_under_strict(tmp_path, stubs):
+    env = dict(os.environ, MYPYPATH=stubs, PYTHONPATH="")
     p = subprocess.run([sys.executable, "-m", "mypy", "--strict", "--no-incremental", "--cache-dir", os.devnull,
                         "-p", "rollcoater"], cwd=tmp_path, env=env, capture_output=True, text=True)
     assert p.returncode == 0, p.stdout
