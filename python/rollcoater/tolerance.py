@@ -675,8 +675,10 @@ class Sensitivities(Dict[str, float]):
     """sensitivity()'s {input: slope}, with `steps` {input: the relative step
     used} and `note`: "" or why some slopes measured a stair rather than a slope."""
 
-    steps: Dict[str, float] = {}
-    note = ""
+    def __init__(self, *args: Any, **kwargs: Any) -> None:
+        super().__init__(*args, **kwargs)
+        self.steps: Dict[str, float] = {}
+        self.note = ""
 
     def __repr__(self) -> str:
         return f"Sensitivities({dict.__repr__(self)}, note={self.note!r})"
@@ -709,7 +711,6 @@ def sensitivity(quantity: str, wrt: Any = None, *, step: Any = None, **inputs: A
     _args.input_names("sensitivity", inputs)
     base = rollcoater.solve(**inputs)
     out = Sensitivities()
-    out.steps = {}
     stairs = []
     for name in wrt:
         smooth = _smooth(quantity, name, base.n)
