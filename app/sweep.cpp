@@ -73,8 +73,10 @@ void RunSweepTargetCase(const TSweepInputs& inputs, const TSweepTarget& target, 
   row.Message = TargetMessage(r);
 }
 
+unsigned MostSweepThreads() { return 4 * std::max(1u, std::thread::hardware_concurrency()); }
+
 unsigned SweepThreads(unsigned threads) {
-  if (threads > 0) return threads;
+  if (threads > 0) return std::min(threads, MostSweepThreads());
   return std::max(1u, std::thread::hardware_concurrency());
 }
 

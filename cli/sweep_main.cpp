@@ -40,7 +40,8 @@ constexpr std::string_view UsageOptions =
     "  --no-header  no header line: part 1 with it, then parts 2..M without,\n"
     "            joined in order, are the whole sweep's output byte for byte\n"
     "  -o FILE   write the CSV to FILE; without -o or with \"-\", to standard output\n"
-    "  -j N      worker threads (default: one per hardware thread)\n"
+    "  -j N      worker threads (default: one per hardware thread; at most four\n"
+    "            per hardware thread)\n"
     "  --quiet   no progress line on the terminal\n"
     "  --version the program's version\n"
     "  --target QTY=VALUE --vary NAME=LO:HI\n"
@@ -318,6 +319,15 @@ int SweepMain(int argc, const char* const* argv) {
     onInterrupt.sa_flags = SA_RESTART | SA_RESETHAND;
     sigemptyset(&onInterrupt.sa_mask);
     sigaction(SIGINT, &onInterrupt, nullptr);
+  }
+
+  if (a.Threads > MostSweepThreads()) {
+    std::string note = "rollcoater-sweep: -j ";
+    AppendInteger(note, a.Threads);
+    note += ": running ";
+    AppendInteger(note, MostSweepThreads());
+    note += " workers, four per hardware thread\n";
+    WriteError(note);
   }
 
   TProgressLine progress(!a.Quiet && ::isatty(STDERR_FILENO) == 1, a.Plan.CaseCount());

@@ -48,6 +48,15 @@ void AppendSigned(std::string& out, double v, char mark) {
 
 }  // namespace
 
+int FlowIndexDecimals(double n, char mark) {
+  // n < 10: one digit before the mark, so P = D + 1 digits are enough; 17
+  // decimals tell every double of the index's range apart.
+  constexpr int MostDecimals = 17;
+  for (int d = FlowIndexLine.D; d < MostDecimals; ++d)
+    if (ParseNumber(FormatFixed(n, d + 1, d, mark), mark) == n) return d;
+  return MostDecimals;
+}
+
 std::string InputSectionText(const TCoaterCase& c, char mark) {
   std::string s;
   s += Crlf;
@@ -57,7 +66,10 @@ std::string InputSectionText(const TCoaterCase& c, char mark) {
     const TInputLine& line = InputLines[i];
     AppendLine(s, line.Label, InputValue(c, static_cast<int>(i)), line.P, line.D, mark);
   }
-  if (!IsNewtonian(c)) AppendLine(s, FlowIndexLine.Label, c.n, FlowIndexLine.P, FlowIndexLine.D, mark);
+  if (!IsNewtonian(c)) {
+    const int D = FlowIndexDecimals(c.n, mark);
+    AppendLine(s, FlowIndexLine.Label, c.n, D + 1, D, mark);
+  }
   s += Crlf;
   return s;
 }

@@ -8,6 +8,10 @@
 
 namespace rollcoater {
 
+// The decimals of the n line: the fewest, at least three, with which n reads
+// back exactly ("0.600", "1.0004").
+int FlowIndexDecimals(double n, char mark);
+
 // The texts of the three stages.
 std::string InputSectionText(const TCoaterCase& c, char mark);
 std::string ResultsHeaderText();

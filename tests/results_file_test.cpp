@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/run_error.h"
+#include "report/number_text.h"
 #include "report/results_file.h"
 #include "test_cases.h"
 
@@ -44,6 +45,28 @@ TEST(InputSection, ValuesStartInColumn37WithTheDecimalMark) {
   for (int i = 2; i <= 8; ++i) {
     EXPECT_EQ(lines[i].substr(34, 2), "= ") << lines[i];
     EXPECT_NE(lines[i].find(','), std::string::npos) << lines[i];
+  }
+}
+
+// The n line carries as many decimals as n needs to read back exactly, at least three.
+TEST(InputSection, FlowIndexReadsBackExactly) {
+  struct Row {
+    double n;
+    char mark;
+    const char* text;
+  };
+  const Row rows[] = {
+      {0.6, '.', "0.600"},     {0.6, ',', "0,600"},       {1.0004, '.', "1.0004"}, {0.2004, '.', "0.2004"},
+      {2, '.', "2.000"},       {0.2, '.', "0.200"},       {1.25, '.', "1.250"},    {0.1 + 0.2, '.', "0.30000000000000004"},
+      {1.0000000000000002, '.', "1.0000000000000002"},    {0.6000000000000001, '.', "0.6000000000000001"},
+  };
+  for (const Row& r : rows) {
+    TCoaterCase c = DefaultCase();
+    c.n = r.n;
+    const std::string text = InputSectionText(c, r.mark);
+    EXPECT_NE(text.find("  Flow Behaviour Index n          = " + std::string(r.text) + "\r\n\r\n"), std::string::npos)
+        << text;
+    EXPECT_EQ(ParseNumber(r.text, r.mark), r.n) << r.text;
   }
 }
 

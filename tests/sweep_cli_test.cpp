@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/sweep.h"
 #include "app/sweep_plan.h"
 #include "test_cases.h"
 
@@ -213,6 +214,20 @@ TEST_F(SweepTool, OutputIsTheSameForAnyNumberOfThreads) {
   EXPECT_EQ(one.out, eight.out);
   for (const char* status : {",ok,", ",input,", ",split-not-found,", ",range-too-long,", ",float-error,"})
     EXPECT_NE(one.out.find(status), std::string::npos) << status;
+}
+
+// More workers than four per hardware thread only switch between themselves:
+// the tool runs four per hardware thread and says so once.
+TEST_F(SweepTool, ThreadsBeyondFourPerHardwareThreadAreCapped) {
+  const unsigned most = rollcoater::MostSweepThreads();
+  const Outcome capped = Run({"U2=-5,-10", "-j", "1024"});
+  EXPECT_EQ(capped.status, 0);
+  EXPECT_EQ(capped.err, "rollcoater-sweep: -j 1024: running " + std::to_string(most) +
+                            " workers, four per hardware thread\n");
+  EXPECT_EQ(capped.out, Run({"U2=-5,-10", "-j", "1"}).out);
+  EXPECT_EQ(Run({"U2=-5,-10", "-j", std::to_string(most)}).err, "");
+  EXPECT_EQ(rollcoater::SweepThreads(1024), most);
+  EXPECT_EQ(rollcoater::SweepThreads(most), most);
 }
 
 TEST_F(SweepTool, OutputThatCannotBeWrittenIsStatus3) {
