@@ -3,12 +3,14 @@
 #include <fcntl.h>
 
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "model/run_error.h"
 #include "model/inputs.h"
 #include "model/power_law.h"
 #include "report/number_text.h"
+#include "report/output_file.h"
 #include "report/posix_file.h"
 #include "report/results_labels.h"
 
@@ -17,13 +19,16 @@ namespace {
 
 constexpr std::string_view Crlf = "\r\n";
 
+std::string WriteFailure(const std::string& fileName, const std::string& cause) {
+  return "Writing the results file \"" + PrintableText(fileName) + "\" failed: " + cause;
+}
+
 // Writes all of text to the open file and closes it.
 void WriteAllAndClose(TFileDescriptor& file, const std::string& text, const std::string& fileName) {
   int err = file.WriteAll(text);
   const int closeErr = file.Close();
   if (err == 0) err = closeErr;
-  if (err != 0)
-    throw TWriteError("Writing the results file \"" + PrintableText(fileName) + "\" failed: " + std::strerror(err));
+  if (err != 0) throw TWriteError(WriteFailure(fileName, std::strerror(err)));
 }
 
 bool AppendToExisting(const std::string& fileName, const std::string& text) {
@@ -124,11 +129,19 @@ std::string ResultsText(const TSolutionGrid& g, char mark) {
 }
 
 bool WriteInputData(const TCoaterCase& c, char mark) {
-  // The text first: nothing that can fail comes between truncating the file and writing it.
   const std::string text = InputSectionText(c, mark);
-  TFileDescriptor file = TFileDescriptor::Open(c.FileName, O_WRONLY | O_CREAT | O_TRUNC);
-  if (!file.IsOpen()) return false;
-  WriteAllAndClose(file, text, c.FileName);
+  std::optional<TOutputFile> file;
+  try {
+    file.emplace(c.FileName);
+  } catch (const TOutputFileError&) {
+    return false;
+  }
+  try {
+    file->Write(text);
+    file->Commit();
+  } catch (const TOutputFileError& e) {
+    throw TWriteError(WriteFailure(c.FileName, e.Cause()));
+  }
   return true;
 }
 

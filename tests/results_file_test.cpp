@@ -1,6 +1,7 @@
 // Layout of the results file and its three writing stages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "model/run_error.h"
 #include "report/number_text.h"
 #include "report/results_file.h"
+#include "small_file_system.h"
 #include "test_cases.h"
 
 namespace rollcoater {
@@ -184,17 +186,48 @@ TEST_F(ResultsFile, AFailedWriteIsAnErrorAndNoPathLeavesTheFileOpen) {
   ASSERT_TRUE(WriteResults(c, *g, '.'));
   EXPECT_EQ(OpenDescriptors(), before);
 
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  c.FileName = "/dev/full";
+  // A full disk: the input section is refused whole and the old file stays;
+  // the appends fail on the file they find there.
+  const TSmallFileSystem small(dir / "small", 4096);
+  if (!small.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  c.FileName = (small.Path() / "result.txt").string();
+  const std::string old(4096, 'o');  // a whole page: an append needs another
+  std::ofstream(c.FileName) << old;
+  FillFileSystem(small.Path());
   try {
     WriteInputData(c, '.');
     ADD_FAILURE() << "no error";
   } catch (const TWriteError& e) {
-    EXPECT_EQ(std::string(e.what()), "Writing the results file \"/dev/full\" failed: No space left on device");
+    EXPECT_EQ(std::string(e.what()), "Writing the results file \"" + c.FileName + "\" failed: No space left on device");
   }
+  EXPECT_EQ(ReadFile(c.FileName), old);
   EXPECT_THROW(WriteResultsHeader(c), TWriteError);
   EXPECT_THROW(WriteResults(c, *g, '.'), TWriteError);
   EXPECT_EQ(OpenDescriptors(), before);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(small.Path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".filler", "result.txt"}));
+}
+
+// A device, a FIFO or a folder is no results file: the run's file message, and the target as it was.
+TEST_F(ResultsFile, WhatIsNoRegularFileCannotBeOpened) {
+  fs::create_directory(dir / "folder");
+  fs::create_symlink("/dev/null", dir / "null-link");
+  for (const std::string name : {"/dev/null", "folder", "null-link"}) {
+    c.FileName = (dir / name).string();
+    EXPECT_FALSE(WriteInputData(c, '.')) << name;
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_TRUE(fs::is_symlink(dir / "null-link"));
+  // A link to a results file is written through and stays a link.
+  std::ofstream(dir / "real.txt") << "old";
+  fs::create_symlink("real.txt", dir / "link.txt");
+  c.FileName = (dir / "link.txt").string();
+  ASSERT_TRUE(WriteInputData(c, '.'));
+  ASSERT_TRUE(WriteResultsHeader(c));
+  EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+  EXPECT_EQ(ReadFile(dir / "real.txt"), InputSectionText(c, '.') + ResultsHeaderText());
 }
 
 TEST(PrintableText, EscapesControlCharactersOnly) {
