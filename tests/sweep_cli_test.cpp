@@ -222,6 +222,27 @@ TEST_F(SweepTool, OutputIsTheSameForAnyNumberOfThreads) {
     EXPECT_NE(one.out.find(status), std::string::npos) << status;
 }
 
+// An overflowing design quantity and pressures that underflow are float
+// errors of their rows, never ok rows with inf or a result the search guessed.
+TEST_F(SweepTool, OverflowAndUnderflowAreFloatErrors) {
+  struct Row {
+    std::vector<std::string> args;
+    std::string row;
+  } rows[] = {
+      {{"U1=1e12", "H0=100", "Mu=2.757572739279284e+299"},
+       "10,5,1e+12,-10,100,-4,2.757572739279284e+299,float-error,"
+       "Floating-point overflow: the largest shear stress on roll 1,,,,,,,,,,,,,,\n"},
+      {{"Mu=5e-324", "n=0.6"},
+       "10,5,50,-10,0.25,-4,5e-324,0.6,float-error,Floating-point underflow: the pressures underflow at the trial "
+       "X1 = 0.60 cm: the viscosity is too small for the inputs,,,,,,,,,,,,,,\n"},
+  };
+  for (const Row& r : rows) {
+    const Outcome o = Run(r.args);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out.substr(o.out.find('\n') + 1), r.row);
+  }
+}
+
 // More workers than four per hardware thread only switch between themselves:
 // the tool runs four per hardware thread and says so once.
 TEST_F(SweepTool, ThreadsBeyondFourPerHardwareThreadAreCapped) {
