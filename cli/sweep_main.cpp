@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "app/sweep.h"
@@ -18,6 +19,7 @@
 #include "model/inputs.h"
 #include "model/run_error.h"
 #include "report/number_text.h"
+#include "report/output_file.h"
 #include "report/posix_file.h"
 #include "rollcoater_version.h"
 
@@ -38,7 +40,8 @@ constexpr std::string_view UsageOptions =
     "  --no-header  no header line: part 1 with it, then parts 2..M without,\n"
     "            joined in order, are the whole sweep's output byte for byte\n"
     "  -o FILE   write the CSV to FILE; without -o or with \"-\", to standard output\n"
-    "  -j N      worker threads (default: one per hardware thread)\n"
+    "  -j N      worker threads (default: one per hardware thread; at most four\n"
+    "            per hardware thread)\n"
     "  --quiet   no progress line on the terminal\n"
     "  --version the program's version\n"
     "  --target QTY=VALUE --vary NAME=LO:HI\n"
@@ -74,7 +77,7 @@ constexpr unsigned MaxThreads = 1024;
 
 std::atomic<bool> Interrupted{false};
 
-extern "C" void OnInterrupt(int) { Interrupted.store(true); }
+extern "C" void OnInterrupt(int);
 
 void AppendInteger(std::string& out, std::uint64_t n) {
   char buf[24];
@@ -91,33 +94,53 @@ void WriteAll(const TFileDescriptor& fd, std::string_view text, const std::strin
 const TFileDescriptor StandardOutput(STDOUT_FILENO, false);
 const TFileDescriptor StandardError(STDERR_FILENO, false);
 
-// Whole rows, written when a good block has gathered.
+// The temporary file of the output, for the handler of a second Ctrl+C.
+std::atomic<const char*> TemporaryOutput{nullptr};
+
+// Whole rows, written when a good block has gathered: to standard output, or
+// to a file that takes the target's place only when all went well.
 class TCsvOutput {
 public:
   explicit TCsvOutput(const std::string& file) : name_(file.empty() ? "standard output" : file) {
     if (file.empty()) return;
-    fd_ = TFileDescriptor::Open(file, O_WRONLY | O_CREAT | O_TRUNC);
-    if (!fd_.IsOpen()) throw TWriteError("cannot create " + file + ": " + std::strerror(errno));
+    file_.emplace(file);
+    TemporaryOutput.store(file_->TemporaryPath().c_str());
   }
+  ~TCsvOutput() { TemporaryOutput.store(nullptr); }
 
   std::string& Buffer() { return buffer_; }
   void RowDone() {
     if (buffer_.size() >= 1 << 16) Flush();
   }
   void Flush() {
-    WriteAll(fd_, buffer_, name_);
+    if (file_) {
+      file_->Write(buffer_);
+    } else {
+      WriteAll(StandardOutput, buffer_, name_);
+    }
     buffer_.clear();
   }
   void Close() {
     Flush();
-    if (const int err = fd_.Close(); err != 0) throw TWriteError("cannot write " + name_ + ": " + std::strerror(err));
+    if (!file_) return;
+    TemporaryOutput.store(nullptr);
+    file_->Commit();
   }
 
 private:
   std::string name_;
-  TFileDescriptor fd_{STDOUT_FILENO, false};
+  std::optional<TOutputFile> file_;
   std::string buffer_;
 };
+
+// The first Ctrl+C asks the workers to stop; a second one ends the program at
+// once, without the temporary output file.
+extern "C" void OnInterrupt(int) {
+  if (!Interrupted.exchange(true)) return;
+  if (const char* temporary = TemporaryOutput.load()) ::unlink(temporary);
+  std::signal(SIGINT, SIG_DFL);
+  std::raise(SIGINT);
+}
 
 // "1234/10000 cases, 5678 cases/s, 0:02 left" on stderr, a few times a second.
 class TProgressLine {
@@ -288,6 +311,7 @@ TSweepArguments ParseSweepArguments(const std::vector<std::string>& args) {
 
 int SweepMain(int argc, const char* const* argv) {
   std::signal(SIGPIPE, SIG_IGN);  // a closed pipe shows as a failed write
+  std::signal(SIGXFSZ, SIG_IGN);  // beyond ulimit -f a write fails with EFBIG
   bool help = false;
   for (int i = 1; i < argc; ++i) help = help || std::string_view(argv[i]) == "--help";
   const bool version = !help && argc == 2 && std::string_view(argv[1]) == "--version";
@@ -317,9 +341,18 @@ int SweepMain(int argc, const char* const* argv) {
   if (previous.sa_handler != SIG_IGN) {
     struct sigaction onInterrupt {};
     onInterrupt.sa_handler = OnInterrupt;
-    onInterrupt.sa_flags = SA_RESTART | SA_RESETHAND;
+    onInterrupt.sa_flags = SA_RESTART;
     sigemptyset(&onInterrupt.sa_mask);
     sigaction(SIGINT, &onInterrupt, nullptr);
+  }
+
+  if (a.Threads > MostSweepThreads()) {
+    std::string note = "rollcoater-sweep: -j ";
+    AppendInteger(note, a.Threads);
+    note += ": running ";
+    AppendInteger(note, MostSweepThreads());
+    note += " workers, four per hardware thread\n";
+    WriteError(note);
   }
 
   TProgressLine progress(!a.Quiet && ::isatty(STDERR_FILENO) == 1, a.Plan.CaseCount());

@@ -4,6 +4,7 @@
 #include <QIcon>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +51,9 @@ void PrintError(const QString& text) { std::fprintf(stderr, "rollcoater-view: %s
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // Beyond a file-size limit (ulimit -f) a write fails with EFBIG and is
+  // reported, instead of a signal ending the program with a file cut short.
+  std::signal(SIGXFSZ, SIG_IGN);
   // The arguments are read before any window system is touched, so that misuse
   // is status 2 with or without a display, as for the other programs.
   QCommandLineParser parser;

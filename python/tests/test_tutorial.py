@@ -20,8 +20,7 @@ def test_tutorial_runs_headless(tmp_path, monkeypatch):
     monkeypatch.setenv("PYTHONPATH", package_path())
     monkeypatch.setenv("MPLCONFIGDIR", str(tmp_path / "mpl"))
     monkeypatch.setenv("PYDEVD_DISABLE_FILE_VALIDATION", "1")
-    # The kernel's own inline back end draws the figures; the tests' Agg would draw none.
-    monkeypatch.delenv("MPLBACKEND", raising=False)
+    monkeypatch.delenv("MPLBACKEND", raising=False)  # the kernel's own inline figures, as in Jupyter
     nb = nbformat.read(NOTEBOOK, as_version=4)
     client = nbclient.NotebookClient(nb, timeout=300, kernel_name="python3",
                                      resources={"metadata": {"path": str(tmp_path)}})
