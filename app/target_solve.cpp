@@ -177,6 +177,16 @@ TTargetResult SolveForTarget(const TTargetRequest& rq, TSolutionGrid& g) {
   }
 }
 
+std::string_view TargetStatusName(TTargetStatus s) {
+  switch (s) {
+    case TTargetStatus::Found: return "found";
+    case TTargetStatus::NoSignChange: return "no-sign-change";
+    case TTargetStatus::RunFailed: return "run-failed";
+    case TTargetStatus::Jump: return "jump";
+  }
+  return "found";
+}
+
 std::string TargetMessage(const TTargetResult& r, char mark) {
   const std::string qty(TargetQuantityName(r.Quantity));
   const std::string var(VariedInputName(r.Vary));

@@ -91,6 +91,9 @@ double TargetQuantityValue(TTargetQuantity q, const TCoaterCase& c, const TSolut
 // exact form with `mark` as decimal separator.
 std::string TargetMessage(const TTargetResult& r, char mark = '.');
 
+// The status as a word for programs: "found", "no-sign-change", "run-failed", "jump".
+std::string_view TargetStatusName(TTargetStatus s);
+
 // The entry of the quantity in Results.
 const TResultInfo& TargetResult(TTargetQuantity q);
 

@@ -555,7 +555,17 @@ std::unique_ptr<TSolution> SolveFor(std::string_view quantity, double target, st
     r = SolveForTarget(rq, g);
     if (r.Found()) s = std::make_unique<TSolution>(r.Case, g, r.Outcome.Trials, r.Runs);
   }
-  if (!s) Raise(Errors.Calculation, TargetMessage(r));
+  if (!s) {
+    // The message, and the search's diagnostics as attributes: the bracket as
+    // given, the calculations made and why no value was found.
+    const std::string message = TargetMessage(r);
+    const py::object error = py::handle(Errors.Calculation)(py::str(message));
+    error.attr("bracket") = py::make_tuple(lo, hi);
+    error.attr("runs") = r.Runs;
+    error.attr("reason") = py::str(std::string(TargetStatusName(r.Status)));
+    PyErr_SetObject(Errors.Calculation, error.ptr());
+    throw py::error_already_set();
+  }
   return s;
 }
 
@@ -625,6 +635,14 @@ PYBIND11_MODULE(_rollcoater, m) {
   py::list inputs;
   for (const TInputInfo& i : Inputs) inputs.append(py::make_tuple(text(i.Name), i.Default, text(i.Unit), text(i.Description)));
   m.attr("INPUTS") = py::tuple(inputs);
+  // The inputs whose unit differs for a power-law liquid (n != 1): {"Mu": "Pa.s^n"}.
+  py::dict powerLawUnits;
+  TCoaterCase powerLawCase = DefaultInputs();
+  powerLawCase.n = MaxFlowIndex;
+  for (int i = 0; i < InputCount; ++i)
+    if (const std::string_view unit = InputUnit(powerLawCase, i); unit != Inputs[static_cast<std::size_t>(i)].Unit)
+      powerLawUnits[text(Inputs[static_cast<std::size_t>(i)].Name)] = text(unit);
+  m.attr("POWER_LAW_UNITS") = powerLawUnits;
   m.attr("FLOW_INDEX_RANGE") = py::make_tuple(MinFlowIndex, MaxFlowIndex);
   // The results, in the order of a table's columns: name, unit (UTF-8), its
   // ASCII form, description, whether a count, whether a target may aim at it,
@@ -658,8 +676,13 @@ PYBIND11_MODULE(_rollcoater, m) {
                                "and values (their values, in the same order).",
                                py::make_tuple(py::handle(PyExc_ValueError)),
                                py::dict("inputs"_a = py::tuple(), "values"_a = py::tuple()));
-  Errors.Calculation = NewErrorClass(m, "CalculationError",
-                                     "The calculation of a valid case did not come to a result.", calcBases);
+  Errors.Calculation = NewErrorClass(
+      m, "CalculationError",
+      "The calculation of a valid case did not come to a result.\n"
+      "From solve_for(), also the search's diagnostics: bracket (lo, hi as given),\n"
+      "runs (the calculations made) and reason (\"no-sign-change\", \"run-failed\"\n"
+      "or \"jump\"); None, 0 and \"\" otherwise.",
+      calcBases, py::dict("bracket"_a = py::none(), "runs"_a = 0, "reason"_a = ""));
   const py::tuple underCalc = py::make_tuple(py::handle(Errors.Calculation));
   Errors.SplitNotFound = NewErrorClass(
       m, "SplitNotFound", "The search found no film-split point within its limits.", underCalc);

@@ -13,13 +13,14 @@ gives a wanted result; read_results() reads a results file back.
 
 import inspect
 import math
-from typing import Any, Callable, Iterable, Literal, Tuple, TypedDict, Union
+from typing import Any, Callable, Dict, Hashable, Iterable, Literal, Protocol, Sequence, Tuple, TypedDict, Union
 
 import numpy as np
 import numpy.typing as npt
 
 from . import _args, _rollcoater
 from ._args import DEFAULTS as _DEFAULTS, INPUTS as _INPUTS, ROW_BYTES
+from ._text import engineering_text as _engineering_text
 from ._rollcoater import (
     CalculationError,
     FloatError,
@@ -36,7 +37,8 @@ __all__ = [
     "SplitNotFound", "read_results", "solve", "solve_for", "solve_many", "sweep",
     "monte_carlo", "summarize", "sensitivity", "Summary", "Spread",
     "Number", "Values", "TargetQuantity", "VariedInput", "FloatArray", "IntArray", "TextArray", "ObjectArray",
-    "Progress", "SweepTable", "ResultsFile", "ROW_BYTES",
+    "Progress", "SweepTable", "ResultsFile", "ROW_BYTES", "InputName", "ResultName", "Frame", "Entropy", "Seed",
+    "Stats", "StudyTable", "Sensitivities", "Quantities", "Quantiles",
 ]
 
 
@@ -56,8 +58,28 @@ IntArray = npt.NDArray[np.int64]
 TextArray = npt.NDArray[np.str_]
 ObjectArray = npt.NDArray[np.object_]
 Progress = Callable[[int, int], object]
+InputName = Literal[_INPUTS]  # type: ignore[valid-type]
+ResultName = Literal[_args.RESULTS]  # type: ignore[valid-type]
+
+
+class Frame(Protocol):
+    """What the functions read of a pandas DataFrame (pandas has no types of its own here)."""
+
+    @property
+    def columns(self) -> Any: ...
+    @property
+    def attrs(self) -> Dict[Hashable, Any]: ...
+    def __getitem__(self, key: Any) -> Any: ...
+    def __len__(self) -> int: ...
+
+
 # An input of monte_carlo(): fixed, (nominal, sd), or a frozen distribution.
-Spread = Union[Number, Tuple[Number, Number], Any]
+Spread = Union[Number, Tuple[Number, Number], Sequence[Number], Any]
+Entropy = Union[int, Tuple[int, ...]]
+Seed = Union[None, int, Sequence[int], np.random.SeedSequence, np.random.Generator]
+Stats = TypedDict("Stats", {"n": int, "mean": float, "sd": float, "quantiles": Dict[float, float]})
+Quantities = Union[None, ResultName, Iterable[ResultName]]
+Quantiles = Union[float, Iterable[float]]
 _COLUMN_TYPES = {"status": TextArray, "message": ObjectArray, **{c: IntArray for c in _args.COUNTS}}
 # n is a column only of the tables of calls that give it (total=False would say so for every key).
 SweepTable = TypedDict("SweepTable", {c: _COLUMN_TYPES.get(c, FloatArray) for c in _rollcoater.COLUMNS
@@ -99,7 +121,7 @@ def solve(*args, **kwargs):
     # (and words Python's own errors).
     given = kwargs
     if args or not kwargs.keys() <= _DEFAULTS.keys():
-        given = _SOLVE_SIGNATURE.bind(*args, **kwargs).arguments
+        given = _args.bind("solve", _SOLVE_SIGNATURE, *args, **kwargs).arguments
     return _rollcoater.solve([_args.number("solve", n, given[n]) if n in given else _DEFAULTS[n] for n in _INPUTS])
 
 
@@ -194,7 +216,7 @@ allows (read only up to one value past the limit).
 
 
 def sweep(*args, **kwargs):
-    bound = _SWEEP_SIGNATURE.bind(*args, **kwargs)
+    bound = _args.bind("sweep", _SWEEP_SIGNATURE, *args, **kwargs)
     a = dict(bound.arguments)
     inputs = {n: a.pop(n) for n in list(a) if n in _DEFAULTS}
     a.pop("kwargs", None)
@@ -263,11 +285,11 @@ def solve_many(*args, **kwargs):
                             f"but {len(args)} were given")
         if not _is_frame(args[0]):
             raise _args.type_error("solve_many", "frame", "a pandas DataFrame", args[0])
-        bound = _SOLVE_MANY_SIGNATURE.bind(**kwargs)
+        bound = _args.bind("solve_many", _SOLVE_MANY_SIGNATURE, **kwargs)
         if "as_frame" in bound.arguments:
             raise TypeError("solve_many() of a DataFrame returns a DataFrame; as_frame does not apply")
         return _solve_frame(args[0], dict(bound.arguments))
-    bound = _SOLVE_MANY_SIGNATURE.bind(**kwargs)
+    bound = _args.bind("solve_many", _SOLVE_MANY_SIGNATURE, **kwargs)
     a = dict(bound.arguments)
     inputs = {n: a.pop(n) for n in list(a) if n in _DEFAULTS}
     table = _table("solve_many", True, a.get("threads"), a.get("progress"), a.get("max_bytes"), None, None, inputs)
@@ -297,7 +319,7 @@ for letter case ("h0") raises ValueError.
 # ---- solve_for() ----
 
 def solve_for(quantity, target, vary, bracket, **kwargs):
-    bound = _SOLVE_FOR_SIGNATURE.bind(quantity, target, vary, bracket, **kwargs)
+    bound = _args.bind("solve_for", _SOLVE_FOR_SIGNATURE, quantity, target, vary, bracket, **kwargs)
     a = bound.arguments
     quantity, target, vary, lo, hi = _args.target_arguments("solve_for", quantity, target, vary, bracket)
     if vary in a:
@@ -343,13 +365,13 @@ is released while it runs.
 """
 
 
-# ---- Solution: dict, profile, notebook display ----
+# ---- Solution: dict, profile, equality, notebook display ----
 
 _SCALARS = _args.RESULTS + ("runs",)
 _PROFILE = ("x", "P", "dPdx", "H")
 
 
-def _to_dict(self):
+def to_dict(self):
     """The inputs, the scalar results and the arrays x, P, dPdx, H, U as a dict."""
     d = {n: getattr(self, n) for n in _INPUTS}
     d.update((n, getattr(self, n)) for n in _SCALARS)
@@ -357,31 +379,46 @@ def _to_dict(self):
     return d
 
 
-def _profile(self, as_frame=False):
+def profile(self, as_frame=False):
     """x (cm), P (Pa), dPdx (Pa/cm) and H (cm) along the gap as columns: a dict
     of arrays, or a pandas DataFrame with as_frame=True."""
     columns = {n: getattr(self, n) for n in _PROFILE}
     return _args.frame(columns) if as_frame else columns
 
 
-def _engineering(v, digits=5):
-    """A number with an exponent that is a multiple of three: 1.2630e-1 -> 126.30e-3."""
-    if v == 0 or not math.isfinite(v):
-        return repr(float(v)) if not math.isfinite(v) else "0"
-    exp = math.floor(math.log10(abs(v)) / 3) * 3
-    mantissa = v / 10.0 ** exp
-    if abs(float(f"{mantissa:.{digits}g}")) >= 1000:  # rounding carried into the next group
-        exp += 3
-        mantissa /= 1000
-    text = f"{mantissa:.{digits}g}"
-    return text if exp == 0 else f"{text}e{exp}"
+def _same_numbers(a, b):
+    """Float64 arrays equal bit for bit, a NaN equal to a NaN at the same place."""
+    return a.shape == b.shape and bool(np.all((a.view(np.uint64) == b.view(np.uint64)) | (np.isnan(a) & np.isnan(b))))
 
 
-def _repr_html(self):
+def _numbers(state):
+    """Every number of a Solution's state as one float64 array, and its counts."""
+    _, inputs, x1, h1, n, qr, hr, trials, runs, data = state
+    return np.concatenate([np.array([*inputs, x1, h1, qr, hr]), np.frombuffer(data, dtype=np.float64)]), (n, trials, runs)
+
+
+def __eq__(self, other):
+    """Every input and number equal bit for bit (a NaN equal to a NaN at the same place)."""
+    if not isinstance(other, Solution):
+        return NotImplemented
+    a, a_counts = _numbers(self._state())
+    b, b_counts = _numbers(other._state())
+    return a_counts == b_counts and _same_numbers(a, b)
+
+
+def _repr_html_(self):
     import html
-    rows = [(n, _engineering(getattr(self, n)), _args.UNITS[n]) for n in _INPUTS]
+    power_law = self.n != 1
+
+    def input_row(n):
+        unit = _rollcoater.POWER_LAW_UNITS.get(n, _args.UNITS[n]) if power_law else _args.UNITS[n]
+        # Mu of a power-law liquid is its consistency K, in Pa.s^n.
+        label = f"{n} (K)" if power_law and n in _rollcoater.POWER_LAW_UNITS else n
+        return label, _engineering_text(getattr(self, n)), unit.replace("^n", "\u207f")
+
+    rows = [input_row(n) for n in _INPUTS]
     numbers = [n for n in _args.RESULTS if n not in _args.COUNTS]
-    results = [(n, _engineering(getattr(self, n)), _args.RESULT_UNITS[n]) for n in numbers]
+    results = [(n, _engineering_text(getattr(self, n)), _args.RESULT_UNITS[n]) for n in numbers]
     results += [(n, str(getattr(self, n)), "") for n in _args.COUNTS]
 
     def table(title, items):
@@ -394,7 +431,7 @@ def _repr_html(self):
             + table("inputs", rows) + table("results", results) + "</div></div>")
 
 
-def _write(self, path, decimal_mark="."):
+def write(self, path, decimal_mark="."):
     """Writes the results file, byte for byte what rollcoater-cli writes for the same
     inputs: CR LF line ends, the viscosity label's mu in Shift_JIS. decimal_mark is
     "." or ",". Raises OSError when the file cannot be written."""
@@ -423,13 +460,14 @@ def _reduce(self):
     return _solution, (self._state(),)
 
 
-Solution.__reduce__ = _reduce
-Solution.write = _write
-Solution.to_dict = _to_dict
-Solution.profile = _profile
-Solution._repr_html_ = _repr_html
-del _reduce, _write, _to_dict, _profile, _repr_html
+for _method in (_reduce, write, to_dict, profile, __eq__, _repr_html_):
+    _name = "__reduce__" if _method is _reduce else _method.__name__
+    _method.__qualname__ = f"Solution.{_name}"
+    setattr(Solution, _name, _method)
+# Equal Solutions need not be the same object, and a Solution is no key.
+Solution.__hash__ = None
+del _reduce, write, to_dict, profile, __eq__, _repr_html_, _method, _name
 
 
 # Tolerance studies, on the functions above.
-from .tolerance import Summary, monte_carlo, sensitivity, summarize  # noqa: E402
+from .tolerance import Sensitivities, StudyTable, Summary, monte_carlo, sensitivity, summarize  # noqa: E402

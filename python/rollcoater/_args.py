@@ -2,16 +2,21 @@
 conversion to numbers and arrays, and the limits of a table. Every message
 names the function and the argument."""
 
+import inspect
 import math
 import numbers
 import operator
 import os
 from collections.abc import Mapping, Set
 from itertools import islice
+from typing import Any, Dict, Iterable, List, Optional, Sequence, Tuple
 
 import numpy as np
+import numpy.typing as npt
 
 from . import _rollcoater
+
+FloatArray = npt.NDArray[np.float64]
 
 # The inputs of a case, in order, with the program's default case.
 INPUTS = tuple(name for name, _, _, _ in _rollcoater.INPUTS)
@@ -39,32 +44,43 @@ ROW_BYTES = 8 * (len(INPUTS) + len(RESULTS)) + 60 + 8 + 20
 TEXTS = (str, bytes, bytearray)
 
 
-def type_error(func, name, what, value):
+def type_error(func: str, name: str, what: str, value: object) -> TypeError:
     return TypeError(f"{func}() argument {name} must be {what}, not {type(value).__name__}")
 
 
-def unknown(func, name):
+def bind(func: str, signature: inspect.Signature, *args: Any, **kwargs: Any) -> inspect.BoundArguments:
+    """signature.bind(), its errors naming the function as Python's own do."""
+    try:
+        return signature.bind(*args, **kwargs)
+    except TypeError as e:
+        raise TypeError(f"{func}() {e}") from None
+
+
+def unknown(func: str, name: object) -> TypeError:
     return TypeError(f"{func}() got an unexpected keyword argument '{name}'")
 
 
-def one_of(names):
+def one_of(names: Sequence[str]) -> str:
     """'"a", "b" or "c"' for the names a, b, c."""
     quoted = [f'"{n}"' for n in names]
     return ", ".join(quoted[:-1]) + " or " + quoted[-1]
 
 
-def is_array_like(v):
+def is_array_like(v: object) -> bool:
     return isinstance(v, np.ndarray) or (hasattr(v, "to_numpy") and hasattr(v, "dtype"))
 
 
-def _is_complex(v):
+def _is_complex(v: object) -> bool:
     return isinstance(v, numbers.Complex) and not isinstance(v, numbers.Real)
 
 
-def number(func, name, v):
-    """One number as float() takes it: not a text, an array-like or a complex number."""
+def number(func: str, name: str, v: Any) -> float:
+    """One number as float() takes it (a NumPy scalar or 0-d array too): not a
+    text, an array-like or a complex number."""
     if isinstance(v, float):
         return v
+    if isinstance(v, np.ndarray) and v.ndim == 0:
+        v = v[()]
     if (isinstance(v, TEXTS) or is_array_like(v) or _is_complex(v)
             or not (hasattr(v, "__float__") or hasattr(v, "__index__"))):
         raise type_error(func, name, "a number", v)
@@ -76,7 +92,7 @@ def number(func, name, v):
         raise OverflowError(f"{func}() argument {name} is too large for a float: {v!r}") from None
 
 
-def number_of(func, name, x):
+def number_of(func: str, name: str, x: Any) -> float:
     """An item of an input's values."""
     if isinstance(x, TEXTS) or is_array_like(x) and not isinstance(x, np.generic):
         raise type_error(func, name, "a number or an array-like of numbers", x)
@@ -86,7 +102,7 @@ def number_of(func, name, x):
         raise type_error(func, name, "a number or an array-like of numbers", x) from None
 
 
-def _numbers_array(func, name, a, given):
+def _numbers_array(func: str, name: str, a: FloatArray, given: object) -> FloatArray:
     if a.dtype.kind == "O" and a.ndim <= 1:  # numbers held as Python objects
         try:
             a = np.array([number_of(func, name, x) for x in a.reshape(-1)], dtype=np.float64)
@@ -103,7 +119,7 @@ def _numbers_array(func, name, a, given):
             raise OverflowError(f"{func}() argument {name} holds a value too large for a float") from None
 
 
-def _too_many(func, name, count, limit):
+def _too_many(func: str, name: str, count: Optional[int], limit: int) -> MemoryError:
     return MemoryError(
         f"{func}() argument {name} holds {'more than ' + str(limit) if count is None else count} values; "
         f"the table would take more than max_bytes allows ({limit} rows). Raise max_bytes= or stream "
@@ -113,7 +129,7 @@ def _too_many(func, name, count, limit):
 _PLAIN = frozenset((float, int, bool))
 
 
-def _block(func, name, block):
+def _block(func: str, name: str, block: List[Any]) -> FloatArray:
     if _PLAIN.issuperset(map(type, block)):
         try:
             return np.array(block, dtype=np.float64)
@@ -122,7 +138,7 @@ def _block(func, name, block):
     return np.array([number_of(func, name, x) for x in block], dtype=np.float64)
 
 
-def values(func, name, v, limit):
+def values(func: str, name: str, v: Any, limit: int) -> FloatArray:
     """The values of one input as a float64 array: a number, a NumPy array or
     scalar, a pandas Series or Index, or any iterable of numbers. A sized input
     longer than `limit` is refused before it is read; an unsized one is read
@@ -179,7 +195,7 @@ def values(func, name, v, limit):
     return np.concatenate(blocks) if blocks else np.empty(0)
 
 
-def whole(func, name, v, what="an int"):
+def whole(func: str, name: str, v: Any, what: str = "an int") -> int:
     """An int argument (operator.index)."""
     try:
         return operator.index(v)
@@ -187,7 +203,7 @@ def whole(func, name, v, what="an int"):
         raise type_error(func, name, what, v) from None
 
 
-def threads(func, v):
+def threads(func: str, v: Any) -> int:
     if v is None:
         return 0
     n = whole(func, "threads", v, "an int or None")
@@ -196,14 +212,14 @@ def threads(func, v):
     return n
 
 
-def _physical_memory():
+def _physical_memory() -> int:
     try:
         return os.sysconf("SC_PAGE_SIZE") * os.sysconf("SC_PHYS_PAGES")
     except (ValueError, OSError, AttributeError):
         return 8 << 30
 
 
-def row_limit(func, max_bytes):
+def row_limit(func: str, max_bytes: Any) -> Tuple[int, int]:
     """(max_bytes, the rows it allows); None: a quarter of the physical memory."""
     if max_bytes is None:
         max_bytes = _physical_memory() // 4
@@ -212,7 +228,7 @@ def row_limit(func, max_bytes):
     return max_bytes, max(1, min(max_bytes // ROW_BYTES, _rollcoater.MAX_CASES))
 
 
-def check_size(func, rows, max_bytes):
+def check_size(func: str, rows: int, max_bytes: int) -> None:
     if rows > _rollcoater.MAX_CASES:
         raise ValueError(f"{func}() would run {rows} cases, more than {_rollcoater.MAX_CASES}")
     if rows * ROW_BYTES > max_bytes:
@@ -222,20 +238,21 @@ def check_size(func, rows, max_bytes):
             f"`rollcoater-sweep -o FILE`")
 
 
-def progress(func, v):
+def progress(func: str, v: Any) -> Any:
     if v is not None and not callable(v):
         raise type_error(func, "progress", "callable or None", v)
     return v
 
 
-def client(func, v):
+def client(func: str, v: Any) -> Any:
     """A distributed.Client (anything with its scatter, submit and nthreads) or None."""
     if v is not None and not all(callable(getattr(v, a, None)) for a in ("scatter", "submit", "nthreads")):
         raise type_error(func, "client", "a distributed.Client or None", v)
     return v
 
 
-def target_arguments(func, quantity, target, vary, bracket):
+def target_arguments(func: str, quantity: Any, target: Any, vary: Any,
+                     bracket: Any) -> Tuple[str, float, str, float, float]:
     if quantity not in QUANTITIES:
         raise ValueError(f"{func}() quantity must be {one_of(QUANTITIES)}, not {quantity!r}")
     if vary not in VARIED:
@@ -258,7 +275,7 @@ def target_arguments(func, quantity, target, vary, bracket):
     return quantity, target, vary, lo, hi
 
 
-def part(func, v):
+def part(func: str, v: Any) -> Optional[Tuple[int, int]]:
     """part=(K, M): whole numbers with 1 <= K <= M, or None."""
     if v is None:
         return None
@@ -278,7 +295,7 @@ def part(func, v):
 OUTPUTS = frozenset(("status", "message") + RESULTS)
 
 
-def input_names(func, given, others=False):
+def input_names(func: str, given: Iterable[Any], others: bool = False) -> List[Any]:
     """Checks the names of `given`: each an input's, or with `others` any other
     name (returned, in order) but a column of the table's own. A name that is
     an input's but for letter case ("h0") is a ValueError naming both."""
@@ -298,6 +315,6 @@ def input_names(func, given, others=False):
     return rest
 
 
-def frame(table, index=None):
-    import pandas as pd
+def frame(table: Mapping[str, Any], index: Any = None) -> Any:
+    import pandas as pd  # type: ignore[import]
     return pd.DataFrame(table, index=index, copy=False)

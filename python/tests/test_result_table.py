@@ -48,6 +48,7 @@ def test_the_stub_says_what_the_module_says():
                 and getattr(t.value.value, "id", "") == "Literal"}
     assert tuple(literals["TargetQuantity"]) == _args.QUANTITIES
     assert tuple(literals["VariedInput"]) == _args.VARIED
+    assert tuple(literals["InputName"]) == _args.INPUTS and tuple(literals["ResultName"]) == _args.RESULTS
 
 
 def test_the_notebook_view_shows_the_tables_units():
