@@ -29,6 +29,9 @@ private:
 // Ctrl+C that the program was started ignoring stays ignored.
 void OnFirstInterrupt(void (*handler)());
 
+// Sets the environment variable `name` to `value`, or with nullptr removes it.
+void SetEnvironmentValue(const char* name, const char* value);
+
 // True when `fd` is a terminal (a console on Windows), set up for the
 // escape sequences "\r" and "\x1b[K" that redraw a progress line.
 bool IsProgressTerminal(int fd);

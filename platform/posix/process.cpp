@@ -1,6 +1,7 @@
 #include "platform/process.h"
 
 #include <signal.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 namespace rollcoater {
@@ -32,6 +33,10 @@ void OnFirstInterrupt(void (*handler)()) {
   onInterrupt.sa_flags = SA_RESTART | SA_RESETHAND;
   sigemptyset(&onInterrupt.sa_mask);
   sigaction(SIGINT, &onInterrupt, nullptr);
+}
+
+void SetEnvironmentValue(const char* name, const char* value) {
+  value != nullptr ? ::setenv(name, value, 1) : ::unsetenv(name);
 }
 
 bool IsProgressTerminal(int fd) { return ::isatty(fd) == 1; }

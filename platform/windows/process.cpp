@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
+#include <stdlib.h>
 
 #include <atomic>
 
@@ -52,6 +53,11 @@ void OnFirstInterrupt(void (*handler)()) {
   // CTRL_C_EVENT, so the handler leaves that as it is.
   gInterruptHandler.store(handler);
   SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+}
+
+void SetEnvironmentValue(const char* name, const char* value) {
+  // An empty value removes the variable.
+  ::_putenv_s(name, value != nullptr ? value : "");
 }
 
 bool IsProgressTerminal(int fd) {
