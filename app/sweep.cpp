@@ -37,12 +37,18 @@ void RunSweepCase(const TSweepInputs& inputs, TSweepWorkspace& w, TSweepRow& row
   row.Trials = outcome.Calc.Trials;
   if (!outcome.Ok()) return;
   const TSolutionGrid& g = w.Grid();
+  const TGapSummary summary = SummarizeGap(c, g);
+  if (std::string overflow = SummaryOverflow(summary); !overflow.empty()) {
+    row.Status = TSweepStatus::FloatError;
+    row.Message = std::move(overflow);
+    return;
+  }
   row.N = g.N;
   row.X1 = g.X1;
   row.H1 = g.H1;
   row.Qr = g.Qr;
   row.Hr = g.Hr;
-  row.Summary = SummarizeGap(c, g);
+  row.Summary = summary;
 }
 
 TSweepRow RunSweepCase(const TSweepInputs& inputs, TSweepWorkspace& w, TInputRules rules) {
@@ -74,8 +80,10 @@ void RunSweepTargetCase(const TSweepInputs& inputs, const TSweepTarget& target, 
   row.Message = TargetMessage(r);
 }
 
+unsigned MostSweepThreads() { return 4 * std::max(1u, std::thread::hardware_concurrency()); }
+
 unsigned SweepThreads(unsigned threads) {
-  if (threads > 0) return threads;
+  if (threads > 0) return std::min(threads, MostSweepThreads());
   return std::max(1u, std::thread::hardware_concurrency());
 }
 

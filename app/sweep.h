@@ -127,8 +127,11 @@ using TSweepCaseAt = std::function<TSweepInputs(std::uint64_t)>;
 std::uint64_t RunSweep(std::uint64_t count, const TSweepCaseAt& caseAt, const TSweepSink& sink,
                        const TSweepOptions& options = {});
 
-// `threads`, or one per hardware thread for 0.
+// `threads`, or one per hardware thread for 0; at most MostSweepThreads().
 unsigned SweepThreads(unsigned threads);
+
+// Four workers per hardware thread: more only switch between themselves.
+unsigned MostSweepThreads();
 
 // Each worker costs a grid: RunSweep starts one per this many cases at most.
 inline constexpr std::uint64_t SweepCasesPerWorker = 64;

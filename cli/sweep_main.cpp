@@ -8,6 +8,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "app/sweep.h"
@@ -16,6 +17,7 @@
 #include "model/run_error.h"
 #include "platform/process.h"
 #include "report/number_text.h"
+#include "report/output_file.h"
 #include "report/posix_file.h"
 #include "rollcoater_version.h"
 
@@ -39,7 +41,8 @@ constexpr std::string_view UsageOptions =
     "  --no-header  no header line: part 1 with it, then parts 2..M without,\n"
     "            joined in order, are the whole sweep's output byte for byte\n"
     "  -o FILE   write the CSV to FILE; without -o or with \"-\", to standard output\n"
-    "  -j N      worker threads (default: one per hardware thread)\n"
+    "  -j N      worker threads (default: one per hardware thread; at most four\n"
+    "            per hardware thread)\n"
     "  --quiet   no progress line on the terminal\n"
     "  --version the program's version\n"
     "  --target QTY=VALUE --vary NAME=LO:HI\n"
@@ -71,7 +74,7 @@ constexpr unsigned MaxThreads = 1024;
 
 std::atomic<bool> Interrupted{false};
 
-void OnInterrupt() { Interrupted.store(true); }
+bool OnInterrupt();
 
 void AppendInteger(std::string& out, std::uint64_t n) {
   char buf[24];
@@ -89,33 +92,52 @@ constexpr int StandardOutputFd = 1, StandardErrorFd = 2;
 const TFileDescriptor StandardOutput(StandardOutputFd, false);
 const TFileDescriptor StandardError(StandardErrorFd, false);
 
-// Whole rows, written when a good block has gathered.
+// The temporary file of the output, for the handler of a second Ctrl+C.
+std::atomic<const char*> TemporaryOutput{nullptr};
+
+// Whole rows, written when a good block has gathered: to standard output, or
+// to a file that takes the target's place only when all went well.
 class TCsvOutput {
 public:
   explicit TCsvOutput(const std::string& file) : name_(file.empty() ? "standard output" : file) {
     if (file.empty()) return;
-    fd_ = TFileDescriptor::Open(file, O_WRONLY | O_CREAT | O_TRUNC);
-    if (!fd_.IsOpen()) throw TWriteError("cannot create " + file + ": " + std::strerror(errno));
+    file_.emplace(file);
+    TemporaryOutput.store(file_->TemporaryPath().c_str());
   }
+  ~TCsvOutput() { TemporaryOutput.store(nullptr); }
 
   std::string& Buffer() { return buffer_; }
   void RowDone() {
     if (buffer_.size() >= 1 << 16) Flush();
   }
   void Flush() {
-    WriteAll(fd_, buffer_, name_);
+    if (file_) {
+      file_->Write(buffer_);
+    } else {
+      WriteAll(StandardOutput, buffer_, name_);
+    }
     buffer_.clear();
   }
   void Close() {
     Flush();
-    if (const int err = fd_.Close(); err != 0) throw TWriteError("cannot write " + name_ + ": " + std::strerror(err));
+    if (!file_) return;
+    TemporaryOutput.store(nullptr);
+    file_->Commit();
   }
 
 private:
   std::string name_;
-  TFileDescriptor fd_{StandardOutputFd, false};
+  std::optional<TOutputFile> file_;
   std::string buffer_;
 };
+
+// The first Ctrl+C asks the workers to stop; a second one ends the program at
+// once, without the temporary output file.
+bool OnInterrupt() {
+  if (!Interrupted.exchange(true)) return true;
+  if (const char* temporary = TemporaryOutput.load()) RemoveFile(temporary);
+  return false;
+}
 
 // "1234/10000 cases, 5678 cases/s, 0:02 left" on stderr, a few times a second.
 class TProgressLine {
@@ -310,7 +332,16 @@ int SweepMain(int argc, const char* const* argv) {
 
   // Ctrl+C asks the workers to stop; a second one ends the program at once.
   // A shell that started the tool with Ctrl+C ignored keeps it ignored.
-  OnFirstInterrupt(OnInterrupt);
+  HandleInterrupts(OnInterrupt);
+
+  if (a.Threads > MostSweepThreads()) {
+    std::string note = "rollcoater-sweep: -j ";
+    AppendInteger(note, a.Threads);
+    note += ": running ";
+    AppendInteger(note, MostSweepThreads());
+    note += " workers, four per hardware thread\n";
+    WriteError(note);
+  }
 
   TProgressLine progress(!a.Quiet && IsProgressTerminal(StandardErrorFd), a.Plan.CaseCount());
   try {

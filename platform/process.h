@@ -24,10 +24,11 @@ private:
   std::vector<const char*> pointers_;
 };
 
-// Ctrl+C calls `handler` (from a signal handler or another thread: it may
-// only set an atomic flag); a second Ctrl+C ends the program at once. A
-// Ctrl+C that the program was started ignoring stays ignored.
-void OnFirstInterrupt(void (*handler)());
+// Every Ctrl+C calls `handler` (from a signal handler or another thread: it
+// may only use atomics and RemoveFile); when it returns false the program ends
+// at once, as by a Ctrl+C it does not handle. A Ctrl+C that the program was
+// started ignoring stays ignored.
+void HandleInterrupts(bool (*handler)());
 
 // Sets the environment variable `name` to `value`, or with nullptr removes it.
 void SetEnvironmentValue(const char* name, const char* value);

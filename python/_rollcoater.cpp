@@ -32,6 +32,7 @@
 #include "model/inputs.h"
 #include "model/power_law.h"
 #include "model/run_error.h"
+#include "report/output_file.h"
 #include "report/results_file.h"
 #include "report/results_reader.h"
 #include "rollcoater_version.h"
@@ -144,7 +145,10 @@ public:
     if (!summary_) {
       TSolutionGrid& g = ThreadGrid();
       FillGrid(g, false);
-      summary_ = SummarizeGap(Case, g);
+      const TGapSummary summary = SummarizeGap(Case, g);
+      // A quantity beyond the range of a double is an overflow, as in the calculation.
+      if (const std::string overflow = SummaryOverflow(summary); !overflow.empty()) Raise(Errors.Float, overflow);
+      summary_ = summary;
     }
     return *summary_;
   }
@@ -242,27 +246,21 @@ char DecimalMarkArgument(std::string_view mark) {
   return mark[0];
 }
 
-// The three stages of the program's results file, each through its own writer.
+// The program's results file, whole or not at all (report/output_file.h).
 void WriteResultsFile(const TSolution& s, const std::filesystem::path& path, std::string_view markText) {
   const char mark = DecimalMarkArgument(markText);
-  TCoaterCase c = s.Case;
-  c.FileName = path.string();
   TSolutionGrid& g = ThreadGrid();
   s.FillGrid(g, true);
-  auto fail = [&c](int err) {
-    errno = err != 0 ? err : EIO;
-    PyErr_SetFromErrnoWithFilename(PyExc_OSError, c.FileName.c_str());
-    throw py::error_already_set();
-  };
+  const std::string text = InputSectionText(s.Case, mark) + ResultsHeaderText() + ResultsText(g, mark);
   try {
-    errno = 0;
-    if (!WriteInputData(c, mark)) fail(errno);
-    errno = 0;
-    if (!WriteResultsHeader(c)) fail(errno);
-    errno = 0;
-    if (!WriteResults(c, g, mark)) fail(errno);
-  } catch (const TWriteError& e) {
-    PyErr_SetString(PyExc_OSError, e.what());
+    WriteOutputFile(path.string(), text);
+  } catch (const TOutputFileError& e) {
+    if (e.Errno() > 0) {
+      errno = e.Errno();
+      PyErr_SetFromErrnoWithFilename(PyExc_OSError, e.Path().c_str());
+    } else {
+      PyErr_SetString(PyExc_OSError, e.what());
+    }
     throw py::error_already_set();
   }
 }

@@ -64,4 +64,11 @@ int TFileDescriptor::Close() {
   return CloseFile(fd);
 }
 
+int CreateTemporaryFile(const TOutputTarget& target, TFileDescriptor& file, std::string& path) {
+  int fd = -1;
+  const int err = CreateTemporaryFile(target, fd, path);
+  file = TFileDescriptor(fd);
+  return err;
+}
+
 }  // namespace rollcoater

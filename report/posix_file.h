@@ -44,4 +44,8 @@ private:
 // while it is read) or NotARegularFile.
 int ReadRegularFile(const std::string& path, std::size_t limit, std::string& out);
 
+// Creates the temporary file of an output file (platform/files.h) as a
+// descriptor that closes itself.
+int CreateTemporaryFile(const TOutputTarget& target, TFileDescriptor& file, std::string& path);
+
 }  // namespace rollcoater

@@ -2,7 +2,7 @@
 # rollcoater-cli.exe and rollcoater-sweep.exe under Wine: every golden file
 # byte for byte with "." (an English locale) and "," (a German one), to a file
 # and to standard output; --help and --version; a results file named in
-# several scripts; a full disk named as the cause of a failed write.
+# several scripts; devices and a read-only file refused with their cause.
 # usage: windows_cli_test.sh WINE_PREFIX BIN_DIR DATA_DIR VERSION
 set -u
 prefix=$1 bin=$2 data=$3 version=$4
@@ -53,14 +53,23 @@ for name in "Ergebnis-ü.txt" "結果.txt" "результат Ω.txt" "نتيج
   cmp -s "$name" "$data/default_result.txt" || fail "$name: no such results file, or it differs"
 done
 
-# Wine shows the Linux root as drive Z:.
+# What is no regular file is refused as on Linux: a device (Wine shows the
+# Linux root as drive Z:), NUL. A read-only file names its cause and stays.
 cli 10.0 5.0 50.0 -10.0 0.25 -4.0 0.05 'Z:\dev\full' > out 2> err
 status=$?
-[ $status -eq 3 ] || fail "a full disk: status $status"
-[ "$(cat err)" = 'error: Writing the results file "Z:\dev\full" failed: No space left on device' ] ||
-  fail "a full disk: $(cat err)"
-"$run" "$prefix" "$bin/rollcoater-sweep.exe" X2=-4 -o 'Z:\dev\full' > out 2> err
-[ "$(cat err)" = 'error: cannot write Z:\dev\full: No space left on device' ] || fail "the sweep on a full disk: $(cat err)"
+[ $status -eq 1 ] && [ "$(cat err)" = "File can not open!" ] || fail "a device: status $status: $(cat err)"
+for target in 'Z:\dev\full' NUL; do
+  "$run" "$prefix" "$bin/rollcoater-sweep.exe" X2=-4 -o "$target" > out 2> err
+  status=$?
+  [ $status -eq 3 ] && [ "$(cat err)" = "error: cannot write $target: not a regular file (a device, a FIFO or a socket)" ] ||
+    fail "the sweep to $target: status $status: $(cat err)"
+done
+echo old > read-only.csv
+chmod a-w read-only.csv
+"$run" "$prefix" "$bin/rollcoater-sweep.exe" X2=-4 -o read-only.csv > out 2> err
+[ "$(cat err)" = "error: cannot write read-only.csv: Permission denied" ] || fail "a read-only file: $(cat err)"
+[ "$(cat read-only.csv)" = old ] || fail "a read-only file was changed"
+[ -z "$(find . -name '.*.tmp')" ] || fail "temporary files were left: $(find . -name '.*.tmp')"
 
 [ $failures -eq 0 ] && echo "windows_cli: all passed"
 exit $((failures > 0))

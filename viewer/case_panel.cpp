@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,6 +25,7 @@
 #include "report/number_text.h"
 #include "ui/windows/keyboard_return.h"
 #include "viewer/figure_text.h"
+#include "viewer/output_bytes.h"
 
 namespace rollcoater {
 namespace {
@@ -356,11 +356,7 @@ QString TCasePanel::SaveResultsFile(const QString& path) {
   std::string why;
   const std::string bytes = LiveResultsFileBytes(Inputs(), '.', &why);
   if (bytes.empty()) return QString::fromStdString(why);
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly)) return out.errorString();
-  out.write(bytes.data(), static_cast<qint64>(bytes.size()));
-  if (!out.commit()) return out.errorString();
-  return {};
+  return WriteOutputBytes(path, bytes);
 }
 
 void TCasePanel::ChooseAndSave() {

@@ -61,8 +61,14 @@ TLiveResult ComputeLiveCase(const TCoaterCase& c, TSolutionGrid& g) {
     r.Broken = o.Inputs;
     return r;
   }
-  r.Data = std::make_shared<const TResultsData>(LiveResultsData(c, g));
   r.Summary = SummarizeGap(c, g);
+  // A design quantity beyond the range of a double is an overflow, not a result.
+  if (std::string overflow = SummaryOverflow(r.Summary); !overflow.empty()) {
+    r.Failure = std::move(overflow);
+    r.Summary = {};
+    return r;
+  }
+  r.Data = std::make_shared<const TResultsData>(LiveResultsData(c, g));
   return r;
 }
 

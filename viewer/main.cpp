@@ -4,6 +4,7 @@
 #include <QIcon>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +52,9 @@ void PrintError(const QString& text) { std::fprintf(stderr, "rollcoater-view: %s
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // Beyond a file-size limit (ulimit -f) a write fails with EFBIG and is
+  // reported, instead of a signal ending the program with a file cut short.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return Print(Usage);
   if (argc == 2 && (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-v") == 0))
     return Print(("rollcoater-view " + std::string(rollcoater::Version) + "\n").c_str());

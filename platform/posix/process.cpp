@@ -7,9 +7,13 @@
 namespace rollcoater {
 namespace {
 
-void (*gInterruptHandler)() = nullptr;
+bool (*gInterruptHandler)() = nullptr;
 
-extern "C" void OnInterruptSignal(int) { gInterruptHandler(); }
+extern "C" void OnInterruptSignal(int) {
+  if (gInterruptHandler()) return;
+  ::signal(SIGINT, SIG_DFL);
+  ::raise(SIGINT);
+}
 
 }  // namespace
 
@@ -22,15 +26,14 @@ void ReportWriteFailuresAsErrors() {
 
 TProgramArguments::TProgramArguments(int argc, const char* const* argv) : pointers_(argv, argv + argc) {}
 
-void OnFirstInterrupt(void (*handler)()) {
+void HandleInterrupts(bool (*handler)()) {
   struct sigaction previous {};
   sigaction(SIGINT, nullptr, &previous);
   if (previous.sa_handler == SIG_IGN) return;
   gInterruptHandler = handler;
   struct sigaction onInterrupt {};
   onInterrupt.sa_handler = OnInterruptSignal;
-  // SA_RESETHAND: the second Ctrl+C finds the default action again.
-  onInterrupt.sa_flags = SA_RESTART | SA_RESETHAND;
+  onInterrupt.sa_flags = SA_RESTART;
   sigemptyset(&onInterrupt.sa_mask);
   sigaction(SIGINT, &onInterrupt, nullptr);
 }

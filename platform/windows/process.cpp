@@ -13,16 +13,14 @@
 namespace rollcoater {
 namespace {
 
-std::atomic<void (*)()> gInterruptHandler{nullptr};
-std::atomic<bool> gInterrupted{false};
+std::atomic<bool (*)()> gInterruptHandler{nullptr};
 
-// Runs on a thread of its own that Windows starts for the Ctrl+C.
+// Runs on a thread of its own that Windows starts for the Ctrl+C. FALSE
+// passes it on to the default handler, which ends the program.
 BOOL WINAPI OnConsoleControl(DWORD event) {
   if (event != CTRL_C_EVENT) return FALSE;
-  // The second Ctrl+C goes on to the default handler, which ends the program.
-  if (gInterrupted.exchange(true)) return FALSE;
-  if (void (*handler)() = gInterruptHandler.load()) handler();
-  return TRUE;
+  bool (*handler)() = gInterruptHandler.load();
+  return handler != nullptr && handler() ? TRUE : FALSE;
 }
 
 }  // namespace
@@ -48,7 +46,7 @@ TProgramArguments::TProgramArguments(int argc, const char* const* argv) {
   for (const std::string& text : texts_) pointers_.push_back(text.c_str());
 }
 
-void OnFirstInterrupt(void (*handler)()) {
+void HandleInterrupts(bool (*handler)()) {
   // A program started with Ctrl+C ignored (a new process group) never gets
   // CTRL_C_EVENT, so the handler leaves that as it is.
   gInterruptHandler.store(handler);

@@ -100,7 +100,7 @@ TEST_F(SweepWindow, RefusedFilesSayWhereAndOpenNoWindow) {
   f.close();
   window.OpenFiles({path}, true);
   EXPECT_TRUE(window.findChildren<TSweepChartView*>().isEmpty());
-  EXPECT_TRUE(window.statusBar()->currentMessage().contains(QStringLiteral("bad.csv: not a sweep's CSV: line 1")))
+  EXPECT_TRUE(window.statusBar()->currentMessage().contains(QStringLiteral("bad.csv: line 1: expected the header row")))
       << window.statusBar()->currentMessage().toStdString();
   EXPECT_TRUE(window.Files().Files().empty());  // and no results file either
 }
