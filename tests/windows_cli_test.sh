@@ -13,8 +13,14 @@ cd "$tmp" || exit 1
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 cli() { "$run" "$prefix" "$bin/rollcoater-cli.exe" "$@"; }
-# The same under the locale $1 (Wine takes the Windows locale from LC_ALL).
-cli_in() { env LC_ALL="$1" "$run" "$prefix" "$bin/rollcoater-cli.exe" "${@:2}"; }
+# The same under the locale $1. Wine takes the Windows locale from LC_ALL and
+# keeps it in the prefix: another locale gets a prefix of its own, so that
+# the tests running beside this one in the default locale cannot switch it.
+cli_in() {
+  local in=$prefix
+  [ "$1" = C.UTF-8 ] || in=$prefix-${1%%.*}
+  env LC_ALL="$1" "$run" "$in" "$bin/rollcoater-cli.exe" "${@:2}"
+}
 
 # A results file with "," for "." in every number; the labels keep theirs.
 comma() { sed -e 's/\./,/g' -e 's/(Pa,s)/(Pa.s)/g' -e 's|(cm3/s,cm)|(cm3/s.cm)|g' "$1"; }
