@@ -1,14 +1,12 @@
 #include "cli/sweep_main.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -18,6 +16,7 @@
 #include "cli/sweep_csv.h"
 #include "model/inputs.h"
 #include "model/run_error.h"
+#include "platform/process.h"
 #include "report/number_text.h"
 #include "report/output_file.h"
 #include "report/posix_file.h"
@@ -77,7 +76,7 @@ constexpr unsigned MaxThreads = 1024;
 
 std::atomic<bool> Interrupted{false};
 
-extern "C" void OnInterrupt(int);
+bool OnInterrupt();
 
 void AppendInteger(std::string& out, std::uint64_t n) {
   char buf[24];
@@ -91,8 +90,9 @@ void WriteAll(const TFileDescriptor& fd, std::string_view text, const std::strin
   if (const int err = fd.WriteAll(text); err != 0) throw TWriteError("cannot write " + name + ": " + std::strerror(err));
 }
 
-const TFileDescriptor StandardOutput(STDOUT_FILENO, false);
-const TFileDescriptor StandardError(STDERR_FILENO, false);
+constexpr int StandardOutputFd = 1, StandardErrorFd = 2;
+const TFileDescriptor StandardOutput(StandardOutputFd, false);
+const TFileDescriptor StandardError(StandardErrorFd, false);
 
 // The temporary file of the output, for the handler of a second Ctrl+C.
 std::atomic<const char*> TemporaryOutput{nullptr};
@@ -135,11 +135,10 @@ private:
 
 // The first Ctrl+C asks the workers to stop; a second one ends the program at
 // once, without the temporary output file.
-extern "C" void OnInterrupt(int) {
-  if (!Interrupted.exchange(true)) return;
-  if (const char* temporary = TemporaryOutput.load()) ::unlink(temporary);
-  std::signal(SIGINT, SIG_DFL);
-  std::raise(SIGINT);
+bool OnInterrupt() {
+  if (!Interrupted.exchange(true)) return true;
+  if (const char* temporary = TemporaryOutput.load()) RemoveFile(temporary);
+  return false;
 }
 
 // "1234/10000 cases, 5678 cases/s, 0:02 left" on stderr, a few times a second.
@@ -310,8 +309,7 @@ TSweepArguments ParseSweepArguments(const std::vector<std::string>& args) {
 }
 
 int SweepMain(int argc, const char* const* argv) {
-  std::signal(SIGPIPE, SIG_IGN);  // a closed pipe shows as a failed write
-  std::signal(SIGXFSZ, SIG_IGN);  // beyond ulimit -f a write fails with EFBIG
+  ReportWriteFailuresAsErrors();  // a closed pipe shows as a failed write
   bool help = false;
   for (int i = 1; i < argc; ++i) help = help || std::string_view(argv[i]) == "--help";
   const bool version = !help && argc == 2 && std::string_view(argv[1]) == "--version";
@@ -336,15 +334,7 @@ int SweepMain(int argc, const char* const* argv) {
 
   // Ctrl+C asks the workers to stop; a second one ends the program at once.
   // A shell that started the tool with Ctrl+C ignored keeps it ignored.
-  struct sigaction previous {};
-  sigaction(SIGINT, nullptr, &previous);
-  if (previous.sa_handler != SIG_IGN) {
-    struct sigaction onInterrupt {};
-    onInterrupt.sa_handler = OnInterrupt;
-    onInterrupt.sa_flags = SA_RESTART;
-    sigemptyset(&onInterrupt.sa_mask);
-    sigaction(SIGINT, &onInterrupt, nullptr);
-  }
+  HandleInterrupts(OnInterrupt);
 
   if (a.Threads > MostSweepThreads()) {
     std::string note = "rollcoater-sweep: -j ";
@@ -355,7 +345,7 @@ int SweepMain(int argc, const char* const* argv) {
     WriteError(note);
   }
 
-  TProgressLine progress(!a.Quiet && ::isatty(STDERR_FILENO) == 1, a.Plan.CaseCount());
+  TProgressLine progress(!a.Quiet && IsProgressTerminal(StandardErrorFd), a.Plan.CaseCount());
   try {
     TCsvOutput out(a.Output);
     const TShownInputs shown = a.Shown();

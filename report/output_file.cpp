@@ -47,7 +47,7 @@ void TOutputFile::Write(std::string_view bytes) {
 void TOutputFile::Commit() {
   if (done_) throw TOutputFileError(path_, EBADF);
   if (const int err = file_.Close(); err != 0) Fail(err);
-  if (const int err = ReplaceFile(tempPath_, target_.Path); err != 0) Fail(err);
+  if (const int err = RenameOverFile(tempPath_, target_.Path); err != 0) Fail(err);
   done_ = true;
 }
 
