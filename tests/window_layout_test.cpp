@@ -11,6 +11,7 @@
 #include "ui/layout/app_title.h"
 #include "ui/layout/finish_form_layout.h"
 #include "ui/layout/main_window_layout.h"
+#include "ui/layout/picture_runs.h"
 
 namespace rollcoater {
 namespace {
@@ -72,6 +73,25 @@ TEST(ApplicationTitle, FromTheProgramFileName) {
       {u".hidden", u""},                  {u"x", u"x"},                        {u"\U0001D4E1AB", u"\U0001D4E1ab"},
   };
   for (const auto& [name, title] : cases) EXPECT_EQ(ApplicationTitle(name, lower), title);
+}
+
+// A picture goes through runs and back unchanged; broken runs give nothing.
+TEST(PictureRuns, RoundTripAndRejects) {
+  TArgbImage picture{300, 2, std::vector<TArgb>(600, Argb(243, 244, 176))};
+  picture.At(299, 0) = Argb(0, 0, 0);
+  picture.At(0, 1) = Argb(66, 184, 252);
+  const std::vector<std::uint8_t> runs = EncodePictureRuns(picture);
+  EXPECT_EQ(runs.size(), 9u + 3 * 3 + 2 * 6);  // three colours; rows of 255 + 44 + 1 and 1 + 255 + 44
+  EXPECT_EQ(DecodePictureRuns(runs), picture);
+  const std::span<const std::uint8_t> all(runs);
+  EXPECT_FALSE(DecodePictureRuns(all.first(runs.size() - 1)).has_value()) << "cut short";
+  std::vector<std::uint8_t> longRow = runs;
+  longRow[9 + 9] = 0;  // a run of no pixels
+  EXPECT_FALSE(DecodePictureRuns(longRow).has_value());
+  std::vector<std::uint8_t> badColour = runs;
+  badColour[9 + 9 + 1] = 7;
+  EXPECT_FALSE(DecodePictureRuns(badColour).has_value());
+  EXPECT_FALSE(DecodePictureRuns(std::vector<std::uint8_t>{'R', 'C', 'P'}).has_value());
 }
 
 }  // namespace
