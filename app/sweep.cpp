@@ -12,6 +12,7 @@
 
 #include "app/case_outcome.h"
 #include "model/calculation.h"
+#include "platform/float_precision.h"
 
 namespace rollcoater {
 
@@ -147,6 +148,10 @@ private:
   bool Stopped() const { return stop_.load(std::memory_order_relaxed); }
 
   void Work() {
+    // Windows starts a thread at 53-bit precision, Linux at 64. Wine starts
+    // them at 64 as Linux does, so the tests under Wine cannot tell whether
+    // this is here: it is, for every worker.
+    UseExtendedPrecision();
     try {
       TSweepWorkspace w;  // its grid allocated by this thread, for this thread
       TRows rows;

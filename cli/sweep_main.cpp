@@ -1,14 +1,12 @@
 #include "cli/sweep_main.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <string_view>
 
@@ -16,6 +14,7 @@
 #include "cli/sweep_csv.h"
 #include "model/inputs.h"
 #include "model/run_error.h"
+#include "platform/process.h"
 #include "report/number_text.h"
 #include "report/posix_file.h"
 #include "rollcoater_version.h"
@@ -72,7 +71,7 @@ constexpr unsigned MaxThreads = 1024;
 
 std::atomic<bool> Interrupted{false};
 
-extern "C" void OnInterrupt(int) { Interrupted.store(true); }
+void OnInterrupt() { Interrupted.store(true); }
 
 void AppendInteger(std::string& out, std::uint64_t n) {
   char buf[24];
@@ -86,8 +85,9 @@ void WriteAll(const TFileDescriptor& fd, std::string_view text, const std::strin
   if (const int err = fd.WriteAll(text); err != 0) throw TWriteError("cannot write " + name + ": " + std::strerror(err));
 }
 
-const TFileDescriptor StandardOutput(STDOUT_FILENO, false);
-const TFileDescriptor StandardError(STDERR_FILENO, false);
+constexpr int StandardOutputFd = 1, StandardErrorFd = 2;
+const TFileDescriptor StandardOutput(StandardOutputFd, false);
+const TFileDescriptor StandardError(StandardErrorFd, false);
 
 // Whole rows, written when a good block has gathered.
 class TCsvOutput {
@@ -113,7 +113,7 @@ public:
 
 private:
   std::string name_;
-  TFileDescriptor fd_{STDOUT_FILENO, false};
+  TFileDescriptor fd_{StandardOutputFd, false};
   std::string buffer_;
 };
 
@@ -285,7 +285,7 @@ TSweepArguments ParseSweepArguments(const std::vector<std::string>& args) {
 }
 
 int SweepMain(int argc, const char* const* argv) {
-  std::signal(SIGPIPE, SIG_IGN);  // a closed pipe shows as a failed write
+  ReportWriteFailuresAsErrors();  // a closed pipe shows as a failed write
   bool help = false;
   for (int i = 1; i < argc; ++i) help = help || std::string_view(argv[i]) == "--help";
   const bool version = !help && argc == 2 && std::string_view(argv[1]) == "--version";
@@ -310,17 +310,9 @@ int SweepMain(int argc, const char* const* argv) {
 
   // Ctrl+C asks the workers to stop; a second one ends the program at once.
   // A shell that started the tool with Ctrl+C ignored keeps it ignored.
-  struct sigaction previous {};
-  sigaction(SIGINT, nullptr, &previous);
-  if (previous.sa_handler != SIG_IGN) {
-    struct sigaction onInterrupt {};
-    onInterrupt.sa_handler = OnInterrupt;
-    onInterrupt.sa_flags = SA_RESTART | SA_RESETHAND;
-    sigemptyset(&onInterrupt.sa_mask);
-    sigaction(SIGINT, &onInterrupt, nullptr);
-  }
+  OnFirstInterrupt(OnInterrupt);
 
-  TProgressLine progress(!a.Quiet && ::isatty(STDERR_FILENO) == 1, a.Plan.CaseCount());
+  TProgressLine progress(!a.Quiet && IsProgressTerminal(StandardErrorFd), a.Plan.CaseCount());
   try {
     TCsvOutput out(a.Output);
     const TShownInputs shown = a.Plan.Shown();
