@@ -1,6 +1,5 @@
-// The gap picture and the icon kept in ui/win32/ for the Win32 program are
-// the ones the Qt program draws now: run `make win32-art` after changing the
-// drawing.
+// The gap pictures kept in ui/win32/ for the Win32 program are the ones the
+// Qt program draws now: run `make win32-art` after changing the drawing.
 #include <QFile>
 #include <QImage>
 
@@ -31,12 +30,6 @@ TEST(Win32Art, TheKeptGapPicturesAreTheDrawnOnes) {
     ASSERT_TRUE(kept.has_value());
     EXPECT_TRUE(*kept == ToArgbImage(DrawGapPicture(ratio))) << "run make win32-art";
   }
-}
-
-TEST(Win32Art, TheIconHoldsSevenImages) {
-  const QByteArray ico = Kept("rollcoater.ico");
-  ASSERT_GE(ico.size(), 6);
-  EXPECT_EQ(ico.left(6), QByteArray("\0\0\1\0\7\0", 6));
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 # default case, the finish dialog closes with Enter and the results file is
 # the golden one byte for byte; a speed the run refuses gives the message box
 # and no file; X2 beyond R2 gives the error report and a file that keeps its
-# input section; Alt+C (the Close button) ends the program. After each box
-# the main window has the keyboard again with the focus where it was, and
-# Tab selects the next field's whole text (what is typed replaces it).
+# input section; after a double-click on a subfolder in the folder list,
+# Enter there runs the case into that folder; Alt+C (the Close button) ends
+# the program. After each box the main window has the keyboard again with the
+# focus where it was, and Tab selects the next field's whole text (what is
+# typed replaces it).
 # Usage: win32_e2e_test.sh PROGRAM.exe WINEPREFIX GOLDEN none|openbox
 # (one Wine prefix for each window manager: the setting below is the prefix's)
 set -euo pipefail
@@ -18,7 +20,6 @@ golden=$(realpath "$3")
 manager=${4:-none}
 source "$(dirname "$0")/../../tools/xvfb_session.sh"
 xvfb_session "win32-$manager" "$program" "$prefix" "$golden" "$manager"
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 # wait_gone TITLE: waits up to 10 seconds until no window with that title is visible.
 wait_gone() {
@@ -29,12 +30,27 @@ wait_gone() {
   return 1
 }
 
+# has_keyboard WINDOW WHAT [OWNER]: waits up to 10 seconds until the keys
+# typed now reach WINDOW. Wine puts the X keyboard focus on the window it
+# activates. A box can be active before the X server shows it, and then the
+# focus stays on its owner's X window, from which Wine hands the keys to the
+# active box all the same.
+has_keyboard() {
+  for ((i = 0; i < 100; i++)); do
+    local focus
+    focus=$(xdotool getwindowfocus 2>/dev/null) || true
+    [[ $focus == "$1" || ( -n ${3:-} && $focus == "$3" ) ]] && return 0
+    sleep 0.1
+  done
+  fail "$2 did not get the keyboard"
+}
+
 # box TITLE WHAT: waits for a box with the keyboard and closes it with Enter.
 box() {
   local id
   id=$(wait_window "$1" 60) || true
   [[ -n $id ]] || fail "$2 did not appear"
-  wait_focus "$id" "$2"
+  has_keyboard "$id" "$2" "$main"
   xdotool key Return
   wait_gone "$1" || fail "Enter did not close $2"
 }
@@ -51,22 +67,15 @@ typed() {
 
 start_window_manager "$manager"
 
-mkdir -p "$work/folder"
+mkdir -p "$work/folder/sub"
 cd "$work/folder"
-# A new prefix takes a while to set up; wineboot does it before the window's clock starts.
-wineboot -i >/dev/null 2>&1 || true
-# Without a window manager, Wine gives the keyboard to the windows it
-# activates only when it manages them itself.
-managed=Y
-[[ $manager != none ]] || managed=N
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d $managed /f >/dev/null 2>&1 ||
-  fail "cannot set Wine's window management"
+start_wine "$prefix" "$manager"
 wine "$program" >/dev/null 2>&1 &
 pid=$!
 
 main=$(wait_window "Reverse Roll Coater" 120) || true
 [[ -n $main ]] || fail "the main window did not appear"
-wait_focus "$main" "the main window at start"
+has_keyboard "$main" "the main window at start"
 
 # The default case by Enter in Edit1.
 xdotool key Return
@@ -74,14 +83,14 @@ box Finsh "the finish dialog"
 cmp result.txt "$golden" || fail "result.txt is not the golden results file"
 
 # Back in Edit1: the file name "refused.txt" and U2 = 0, which the run refuses.
-wait_focus "$main" "the main window after the finish dialog"
+has_keyboard "$main" "the main window after the finish dialog"
 typed Tab Tab Tab Tab Tab refused.txt shift+Tab shift+Tab 0 Return
 box Rollcoater "the message box"
 [[ ! -e refused.txt ]] || fail "a refused case wrote refused.txt"
 
 # Back in Edit4 (Shift+Tab and Tab select its text): U2 right again, X2
 # beyond R2 ends the run in an error.
-wait_focus "$main" "the main window after the message box"
+has_keyboard "$main" "the main window after the message box"
 typed shift+Tab Tab -10 Tab -7 Tab error.txt Return
 box Rollcoater "the error report"
 [[ -f error.txt ]] || fail "no error.txt"
@@ -89,13 +98,37 @@ printf '\r\n[INPUT DATA]\r\n' | cmp -s - <(head -c 16 error.txt) || fail "error.
 grep -aq "Inlet Stagnation Point X2 (cm)  *= *-7.0000" error.txt || fail "error.txt does not hold X2 = -7: $(head -c 400 error.txt)"
 ! grep -aq "Carried Over" error.txt || fail "error.txt holds results of a run that ended in an error"
 
-wait_focus "$main" "the main window after the error report"
+# Back in Edit11: X2 as at start, the file "moved.txt". The folder list shows
+# the root, one row for each folder down to the current one, then its
+# subfolders: "sub" is the row after the current folder's. The list stands at
+# (320, 237) in the client area, its rows 16 pixels high. A double-click opens
+# it; Enter there runs the case into it.
+has_keyboard "$main" "the main window after the error report"
+typed shift+Tab -4.0 Tab moved.txt
+depth=$(pwd -P | tr -cd / | wc -c)
+row=$((depth + 1))
+((row <= 7)) || fail "the work folder is too deep for its subfolder's row to show"
+info=$(xwininfo -id "$main")
+x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+width=$(sed -n 's/.*Width: *//p' <<<"$info")
+height=$(sed -n 's/.*Height: *//p' <<<"$info")
+# Without a window manager Wine draws the frame inside the X window: equal
+# borders, and the title bar above the client area of 635 x 447.
+border=$(((width - 635) / 2))
+x=$((x + border))
+y=$((y + height - 447 - border))
+xdotool mousemove --sync $((x + 320 + 60)) $((y + 237 + 2 + row * 16 + 8))
+xdotool click --repeat 2 --delay 100 1
+has_keyboard "$main" "the main window after the double-click"
+xdotool key Return
+box Finsh "the finish dialog after Enter in the folder list"
+[[ ! -e moved.txt ]] || fail "the run after the double-click wrote into the start folder"
+cmp sub/moved.txt "$golden" || fail "sub/moved.txt is not the golden results file"
+
+has_keyboard "$main" "the main window after the last finish dialog"
 xdotool key alt+c
-for ((i = 0; i < 100; i++)); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end with Alt+C"
+wait_exit "$pid" || fail "the program did not end with Alt+C"
 status=0
 wait "$pid" || status=$?
 pid=

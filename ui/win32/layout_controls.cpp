@@ -52,13 +52,22 @@ void Bevel(HDC dc, RECT r, TBevel bevel, int width) {
   FillRect(dc, &right, bottomRight);
 }
 
-// The glyph with room for the space between it and the caption at its right:
-// the button centres the two together.
-TArgbImage WithSpacing(const TArgbImage& glyph, int spacing) {
+// The glyph on the button face, with room at its right for the space
+// between it and the caption: the button centres the two together. Buttons
+// of every version draw it so; not all of them blend an alpha channel.
+TArgbImage OnButtonFace(const TArgbImage& glyph, int spacing) {
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const TArgb background = Argb(GetRValue(face), GetGValue(face), GetBValue(face));
   TArgbImage out{glyph.Width + spacing, glyph.Height,
-                 std::vector<TArgb>(std::size_t(glyph.Width + spacing) * std::size_t(glyph.Height), 0)};
+                 std::vector<TArgb>(std::size_t(glyph.Width + spacing) * std::size_t(glyph.Height), background)};
+  const auto mix = [](int over, int under, int alpha) { return (over * alpha + under * (255 - alpha) + 127) / 255; };
   for (int y = 0; y < glyph.Height; ++y)
-    for (int x = 0; x < glyph.Width; ++x) out.At(x, y) = glyph.At(x, y);
+    for (int x = 0; x < glyph.Width; ++x) {
+      const TArgb c = glyph.At(x, y);
+      const int a = AlphaOf(c);
+      out.At(x, y) = Argb(mix(RedOf(c), RedOf(background), a), mix(GreenOf(c), GreenOf(background), a),
+                          mix(BlueOf(c), BlueOf(background), a));
+    }
   return out;
 }
 
@@ -170,7 +179,7 @@ void TLayoutControls::Place(int dpi) {
 void TLayoutControls::SetGlyph(const TItem& item) {
   const int side = Scaled(GlyphSize);
   HBITMAP glyph = ArgbBitmap(
-      WithSpacing(ArtAtSize(ArgbFromPixelArt(GlyphArt(item.Control->Glyph)), side), Scaled(GlyphCaptionSpacing)));
+      OnButtonFace(ArtAtSize(ArgbFromPixelArt(GlyphArt(item.Control->Glyph)), side), Scaled(GlyphCaptionSpacing)));
   Glyphs.push_back(glyph);
   SendMessageW(item.Handle, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(glyph));
 }

@@ -29,6 +29,7 @@ bool TLayoutWindow::Create(HINSTANCE instance, HWND owner) {
   const std::wstring className = L"Rollcoater" + Wide(Layout.Name);
   WNDCLASSEXW cls{};
   cls.cbSize = sizeof cls;
+  cls.style = CS_HREDRAW | CS_VREDRAW;  // the panels' bevels follow the client area
   cls.lpfnWndProc = Procedure;
   cls.hInstance = instance;
   cls.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IdApplicationIcon));
@@ -96,8 +97,7 @@ LRESULT TLayoutWindow::Message(UINT message, WPARAM wParam, LPARAM lParam) {
     // The control that had the keyboard gets it back when the window is active again.
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
-        HWND focus = GetFocus();
-        if (focus != nullptr && IsChild(Window, focus)) SavedFocus = focus;
+        RememberFocus();
       } else if (HIWORD(wParam) == 0 && SavedFocus != nullptr && IsWindow(SavedFocus) &&
                  IsWindowEnabled(SavedFocus)) {
         SetFocus(SavedFocus);
@@ -108,6 +108,10 @@ LRESULT TLayoutWindow::Message(UINT message, WPARAM wParam, LPARAM lParam) {
     // runs (WM_WININICHANGE is the same message).
     case WM_SETTINGCHANGE:
       ReloadDecimalMark();
+      break;
+    // The glyphs stand on the button face, whose colour has changed.
+    case WM_SYSCOLORCHANGE:
+      Controls.Place(Controls.Dpi());
       break;
     case WM_DPICHANGED: {
       Controls.Place(HIWORD(wParam));
@@ -121,6 +125,11 @@ LRESULT TLayoutWindow::Message(UINT message, WPARAM wParam, LPARAM lParam) {
     default: break;
   }
   return Default(message, wParam, lParam);
+}
+
+void TLayoutWindow::RememberFocus() {
+  HWND focus = GetFocus();
+  if (focus != nullptr && IsChild(Window, focus)) SavedFocus = focus;
 }
 
 void TLayoutWindow::Paint() {

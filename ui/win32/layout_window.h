@@ -38,6 +38,10 @@ protected:
   // WM_COMMAND from another control.
   virtual void Command(HWND /*control*/, int /*code*/) {}
 
+  // Keeps the control with the keyboard focus for the window's next
+  // activation: disabling the window for a modal box takes the focus away.
+  void RememberFocus();
+
   LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam) { return DefWindowProcW(Window, message, wParam, lParam); }
 
   const TWindowLayout& Layout;

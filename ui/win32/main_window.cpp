@@ -29,7 +29,10 @@ bool TForm1::Open(HINSTANCE instance, int show) {
   LoadPicture();
   Chooser.Attach(Controls.Handle("DriveComboBox1"), Controls.Handle("DirectoryListBox1"),
                  Controls.Handle("FileListBox1"),
-                 [this](const std::string& description) { ShowErrorReport(Window, AppTitle, description); });
+                 [this](const std::string& description) {
+                   RememberFocus();
+                   ShowErrorReport(Window, AppTitle, description);
+                 });
   CentreOnScreen(Window);
   ShowWindow(Window, show);
   SetForegroundWindow(Window);
@@ -46,6 +49,7 @@ void TForm1::ShowFinishDialog() { FinishForm.ShowModal(); }
 void TForm1::RefreshFileList() { Chooser.RefreshFileList(); }
 
 void TForm1::BitBtn1Click() {
+  RememberFocus();
   TFieldTexts fieldTexts;
   for (std::size_t i = 0; i < fieldTexts.size(); ++i) fieldTexts[i] = Utf8(Controls.Text(InputFieldNames[i]));
   // Whatever ends the run is reported here, so that nothing reaches the message loop.
