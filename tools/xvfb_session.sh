@@ -4,12 +4,13 @@
 # window manager when asked, and offers bounded waits for windows, the keyboard
 # and the program's end, and Wine for the Windows program.
 # Usage: source xvfb_session.sh; xvfb_session TAG ARGS...  (ARGS: the script's own)
+# The screen is 1024 x 768 unless ROLLCOATER_XVFB_SCREEN says otherwise (WIDTHxHEIGHTxDEPTH).
 
 xvfb_session() {
   session_tag=$1
   shift
   if [[ -z "${ROLLCOATER_XVFB:-}" ]]; then
-    exec env ROLLCOATER_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+    exec env ROLLCOATER_XVFB=1 xvfb-run -a -s "-screen 0 ${ROLLCOATER_XVFB_SCREEN:-1024x768x24}" "$0" "$@"
   fi
   # A short path keeps a subfolder's row in sight in the folder list.
   work=$(mktemp -d "/tmp/rollcoater-$session_tag.XXXXXX")

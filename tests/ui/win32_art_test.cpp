@@ -1,6 +1,7 @@
 // The gap pictures kept in ui/win32/ for the Win32 program are the ones the
 // Qt program draws now: run `make win32-art` after changing the drawing.
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@ QByteArray Kept(const char* name) {
 }
 
 TEST(Win32Art, TheKeptGapPicturesAreTheDrawnOnes) {
+  // The lettering follows the screen's scale: the writer draws on one of ratio 1.
+  if (qApp->devicePixelRatio() != 1) GTEST_SKIP() << "the kept pictures are drawn at a device pixel ratio of 1";
   for (const auto& [name, ratio] : {std::pair("gap_picture.rcpr", 1.0), std::pair("gap_picture_2x.rcpr", 2.0)}) {
     SCOPED_TRACE(name);
     const QByteArray bytes = Kept(name);

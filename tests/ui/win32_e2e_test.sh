@@ -9,8 +9,10 @@
 # the program. After each box the main window has the keyboard again with the
 # focus where it was, and Tab selects the next field's whole text (what is
 # typed replaces it).
-# Usage: win32_e2e_test.sh PROGRAM.exe WINEPREFIX GOLDEN none|openbox
-# (one Wine prefix for each window manager: the setting below is the prefix's)
+# With DPI (96 unless given) the screen has that many pixels per inch and the
+# window is laid out for it: 144 is 150 %.
+# Usage: win32_e2e_test.sh PROGRAM.exe WINEPREFIX GOLDEN none|openbox [DPI]
+# (one Wine prefix for each window manager and density: they are the prefix's settings)
 set -euo pipefail
 export LC_ALL=C
 
@@ -18,8 +20,14 @@ program=$(realpath "$1")
 prefix=$(realpath -m "$2")
 golden=$(realpath "$3")
 manager=${4:-none}
+dpi=${5:-96}
+# Room for the window at up to 200 %.
+((dpi <= 96)) || export ROLLCOATER_XVFB_SCREEN=2048x1536x24
 source "$(dirname "$0")/../../tools/xvfb_session.sh"
-xvfb_session "win32-$manager" "$program" "$prefix" "$golden" "$manager"
+xvfb_session "win32-$manager" "$program" "$prefix" "$golden" "$manager" "$dpi"
+
+# scaled PIXELS: pixels at 96 dpi on this screen, rounded as the program rounds.
+scaled() { echo $((($1 * dpi + 48) / 96)); }
 
 # wait_gone TITLE: waits up to 10 seconds until no window with that title is visible.
 wait_gone() {
@@ -70,6 +78,8 @@ start_window_manager "$manager"
 mkdir -p "$work/folder/sub"
 cd "$work/folder"
 start_wine "$prefix" "$manager"
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 ||
+  fail "cannot set the screen's density"
 wine "$program" >/dev/null 2>&1 &
 pid=$!
 
@@ -102,7 +112,7 @@ grep -aq "Inlet Stagnation Point X2 (cm)  *= *-7.0000" error.txt || fail "error.
 # the root, one row for each folder down to the current one, then its
 # subfolders: "sub" is the row after the current folder's. The list stands at
 # (320, 237) in the client area, its rows 16 pixels high. A double-click opens
-# it; Enter there runs the case into it.
+# it; Enter there runs the case into it. All of it scaled to the density.
 has_keyboard "$main" "the main window after the error report"
 typed shift+Tab -4.0 Tab moved.txt
 depth=$(pwd -P | tr -cd / | wc -c)
@@ -115,10 +125,11 @@ width=$(sed -n 's/.*Width: *//p' <<<"$info")
 height=$(sed -n 's/.*Height: *//p' <<<"$info")
 # Without a window manager Wine draws the frame inside the X window: equal
 # borders, and the title bar above the client area of 635 x 447.
-border=$(((width - 635) / 2))
+border=$(((width - $(scaled 635)) / 2))
+[[ $manager == none ]] || ((border == 0)) || fail "the client area is $width x $height, not 635 x 447 scaled"
 x=$((x + border))
-y=$((y + height - 447 - border))
-xdotool mousemove --sync $((x + 320 + 60)) $((y + 237 + 2 + row * 16 + 8))
+y=$((y + height - $(scaled 447) - border))
+xdotool mousemove --sync $((x + $(scaled 380))) $((y + $(scaled 237) + $(scaled 2) + row * $(scaled 16) + $(scaled 8)))
 xdotool click --repeat 2 --delay 100 1
 has_keyboard "$main" "the main window after the double-click"
 xdotool key Return

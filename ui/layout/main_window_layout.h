@@ -23,6 +23,9 @@ inline constexpr std::string_view OkButtonName = "BitBtn1";
 inline constexpr std::string_view CloseButtonName = "BitBtn4";
 inline constexpr std::string_view PictureName = "Image1";
 
+// The error report's text for an error that ended a run without a description.
+inline constexpr std::string_view UnknownRunError = "The calculation ended with an unknown error.";
+
 // The folder chooser's lists: rows of the folder list indented by depth.
 inline constexpr int FolderRowHeight = 16;
 inline constexpr int FileRowHeight = 12;

@@ -45,6 +45,11 @@ struct TBounds {
 
 inline constexpr int NoTabOrder = -1;
 
+// A group box's caption stands this far from its left edge, on the frame's
+// top line, which runs at half the caption's line height.
+inline constexpr int GroupBoxCaptionLeft = 8;
+constexpr int GroupBoxFrameTop(int lineHeight) { return lineHeight / 2 - 1; }
+
 struct TControl {
   std::string_view Name = {};    // "Edit1": the name the window was designed with
   TControlKind Kind = TControlKind::Label;

@@ -89,14 +89,14 @@ LRESULT CALLBACK TLayoutControls::GroupBoxProcedure(HWND box, UINT message, WPAR
   GetTextMetricsW(dc, &metrics);
   RECT frame;
   GetClientRect(box, &frame);
-  frame.top += metrics.tmHeight / 2 - 1;
+  frame.top += GroupBoxFrameTop(metrics.tmHeight);
   DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
   std::wstring caption(std::size_t(GetWindowTextLengthW(box)) + 1, L'\0');
   caption.resize(std::size_t(GetWindowTextW(box, caption.data(), int(caption.size()))));
   if (!caption.empty()) {
     SIZE size{};
     GetTextExtentPoint32W(dc, caption.c_str(), int(caption.size()), &size);
-    const int left = self->Scaled(8);
+    const int left = self->Scaled(GroupBoxCaptionLeft);
     const RECT behind{left, 0, left + size.cx, size.cy};
     FillRect(dc, &behind, GetSysColorBrush(COLOR_BTNFACE));
     COLORREF colour = GetSysColor(COLOR_WINDOWTEXT);

@@ -11,12 +11,6 @@
 
 namespace rollcoater {
 
-namespace {
-
-constexpr int PictureWidth = 285, PictureHeight = 325;  // the kept drawing at 96 dpi
-
-}  // namespace
-
 TForm1::TForm1() : TLayoutWindow(MainWindowLayout()), AppTitle(ProgramTitle()) {}
 
 TForm1::~TForm1() {
@@ -58,7 +52,7 @@ void TForm1::BitBtn1Click() {
   } catch (const std::exception& e) {
     ShowErrorReport(Window, AppTitle, e.what());
   } catch (...) {
-    ShowErrorReport(Window, AppTitle, "The calculation ended with an unknown error.");
+    ShowErrorReport(Window, AppTitle, UnknownRunError);
   }
 }
 
@@ -104,14 +98,17 @@ void TForm1::PaintContent(HDC dc) {
   HGDIOBJ old = SelectObject(memory, Picture);
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, shown.left, shown.top, shown.right, shown.bottom);
-  const int width = Controls.Scaled(PictureWidth), height = Controls.Scaled(PictureHeight);
-  if (width == PictureWidth * PictureScale) {
+  BITMAP drawn{};
+  GetObjectW(Picture, sizeof drawn, &drawn);
+  // The drawing's own size in pixels at 96 dpi, scaled to the window's density.
+  const int width = Controls.Scaled(drawn.bmWidth / PictureScale);
+  const int height = Controls.Scaled(drawn.bmHeight / PictureScale);
+  if (width == drawn.bmWidth) {
     BitBlt(dc, shown.left, shown.top, width, height, memory, 0, 0, SRCCOPY);
   } else {
     SetStretchBltMode(dc, HALFTONE);
     SetBrushOrgEx(dc, 0, 0, nullptr);
-    StretchBlt(dc, shown.left, shown.top, width, height, memory, 0, 0, PictureWidth * PictureScale,
-               PictureHeight * PictureScale, SRCCOPY);
+    StretchBlt(dc, shown.left, shown.top, width, height, memory, 0, 0, drawn.bmWidth, drawn.bmHeight, SRCCOPY);
   }
   RestoreDC(dc, saved);
   SelectObject(memory, old);

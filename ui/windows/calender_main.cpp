@@ -93,7 +93,7 @@ void TForm1::BitBtn1Click() {
   } catch (const std::exception& e) {
     ShowErrorReport(this, AppTitle, QString::fromUtf8(e.what()));
   } catch (...) {
-    ShowErrorReport(this, AppTitle, QStringLiteral("The calculation ended with an unknown error."));
+    ShowErrorReport(this, AppTitle, QString::fromUtf8(UnknownRunError.data(), qsizetype(UnknownRunError.size())));
   }
 }
 
