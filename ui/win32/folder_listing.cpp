@@ -71,9 +71,13 @@ bool DriveReady(const std::wstring& root) {
   return ready;
 }
 
+// Case folded to lower case, as the Qt program's file list compares names:
+// "_x" comes before "a", which an upper-case fold would turn round.
 bool NameLess(const std::wstring& a, const std::wstring& b) {
-  const int c = CompareStringOrdinal(a.c_str(), int(a.size()), b.c_str(), int(b.size()), TRUE);
-  return c != CSTR_EQUAL ? c == CSTR_LESS_THAN : a < b;
+  std::wstring la = a, lb = b;
+  if (!la.empty()) CharLowerBuffW(la.data(), DWORD(la.size()));
+  if (!lb.empty()) CharLowerBuffW(lb.data(), DWORD(lb.size()));
+  return la != lb ? la < lb : a < b;
 }
 
 std::vector<std::wstring> ListFolderFiles(const std::wstring& folder) {
