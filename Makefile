@@ -36,7 +36,7 @@ endef
 .NOTPARALLEL:
 
 .PHONY: deps deps-run build build-programs asan-build test run bench bench-python package fuzz fuzz-build screenshot \
-        windows windows-test clean
+        windows windows-test windows-screenshot win32-art clean
 
 deps-run:
 	$(call install_missing,$(RUN_PACKAGES))
@@ -125,6 +125,17 @@ windows:
 	  -DROLLCOATER_UI=OFF -DROLLCOATER_BENCH=OFF -DROLLCOATER_PYTHON=OFF -DBUILD_TESTING=$(WINDOWS_TESTING) \
 	  $(WINDOWS_CMAKE_OPTIONS)
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+# The Win32 program's main window under Wine, for the README.
+windows-screenshot: windows
+	tools/windows_screenshot.sh $(WINDOWS_BUILD)/bin/rollcoater.exe $(WINDOWS_BUILD)/wine-screenshot docs
+
+# The gap picture of the Win32 program (ui/win32/*.rcpr) as the Qt program
+# draws it; ui_test checks that the kept files are the drawn ones.
+win32-art: deps-run
+	cmake -S . -B $(BUILD) -DROLLCOATER_UI=ON
+	cmake --build $(BUILD) -j $(JOBS) --target rollcoater-win32-art-writer
+	$(BUILD)/bin/rollcoater-win32-art-writer ui/win32
 
 # The core's tests, the golden files and the sweep against the Linux sweep, under Wine.
 windows-test: build
