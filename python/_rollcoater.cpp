@@ -33,6 +33,7 @@
 #include "model/power_law.h"
 #include "model/result_quantities.h"
 #include "model/run_error.h"
+#include "report/engineering_text.h"
 #include "report/output_file.h"
 #include "report/results_file.h"
 #include "report/results_reader.h"
@@ -743,6 +744,8 @@ PYBIND11_MODULE(_rollcoater, m) {
                                    Docstring(r.Description, r.AsciiUnit).c_str());
   }
 
+  m.def("engineering_text", [](double v, std::string_view unit) { return EngineeringText(v, unit); }, "v"_a, "unit"_a = "",
+        "Four significant digits, plain between 1e-3 and 1e5, otherwise with an exponent that is a multiple of three; the unit after a space.");
   m.def("solution_from_state", &SolutionFromState, "state"_a, "A Solution from what Solution._state() gave.");
   m.def("solve", &Solve, "inputs"_a, "Calculates one case (the inputs R1 ... n as floats) into a Solution.");
   m.def("solve_for", &SolveFor, "quantity"_a, "target"_a, "vary"_a, "lo"_a, "hi"_a, "fixed"_a, "rtol"_a, "xtol"_a,

@@ -20,7 +20,7 @@ import numpy.typing as npt
 
 from . import _args, _rollcoater
 from ._args import DEFAULTS as _DEFAULTS, INPUTS as _INPUTS, ROW_BYTES
-from ._text import engineering_text as _engineering_text
+from ._rollcoater import engineering_text as _engineering_text
 from ._rollcoater import (
     CalculationError,
     FloatError,

@@ -23,7 +23,7 @@ import numpy.typing as npt
 import rollcoater
 
 from . import _args
-from ._text import engineering_text
+from ._rollcoater import engineering_text
 
 __all__ = ["monte_carlo", "summarize", "sensitivity", "Summary", "StudyTable", "Sensitivities", "CHUNK_SIZE",
            "QUANTITIES", "PROBABILITIES", "RESOLUTION", "SMOOTH_STEP", "STAIR_STEP"]

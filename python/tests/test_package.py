@@ -166,7 +166,7 @@ def test_html_writes_numbers_as_the_viewer_does():
     (0.5, "", "0.5"), (0.2, "cm", "0.2 cm"),
 ])
 def test_numbers_for_people(value, unit, text):
-    from rollcoater._text import engineering_text
+    from rollcoater._rollcoater import engineering_text
     assert engineering_text(value, unit) == text
 
 

@@ -349,4 +349,4 @@ def test_summary_as_a_frame_and_in_a_notebook():
     html = s._repr_html_()
     assert "<table>" in html and ">Hr (cm)</th>" in html and ">F (N/m)</th>" in html
     hr = table["Hr"][table["status"] == "ok"]
-    assert f">{rollcoater._text.engineering_text(float(np.mean(hr)))}<" in html
+    assert f">{rollcoater._rollcoater.engineering_text(float(np.mean(hr)))}<" in html
