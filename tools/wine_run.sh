@@ -12,4 +12,13 @@ export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC
 # The server stays 30 s after its last program: the next starts at once, not
 # in seconds. It then ends by itself.
 wineserver -p30 < /dev/null > /dev/null 2>&1
-exec wine "$@"
+# The first program of a prefix also starts Wine's services, which live as
+# long as the server and keep open what the program was given as output: the
+# caller (ctest, a test's pipe) would wait 30 s for its end of file. So the
+# program writes to files, passed on when it ends.
+out=$(mktemp) && err=$(mktemp) || exit 125
+trap 'rm -f "$out" "$err"' EXIT
+wine "$@" > "$out" 2> "$err"
+status=$?
+cat "$out" && cat "$err" >&2
+exit $status
