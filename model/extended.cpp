@@ -1,6 +1,5 @@
 #include "model/extended.h"
 
-#include <array>
 #include <vector>
 
 namespace rollcoater {
@@ -44,26 +43,15 @@ TSoftExtended ExactPowerOfTen(int n) {
   return TSoftExtended::Round(0, bits + n + TSoftExtended::Bias - 1, s);
 }
 
-#if ROLLCOATER_EXTENDED_IS_SOFT
-
-TExtended PowerOfTen(int n) { return ExactPowerOfTen(n); }
-
-#else
-
+// The same on every platform: the C libraries' powl is not correctly rounded
+// (glibc's 10^43 is an ulp high) and differs between them.
 TExtended PowerOfTen(int n) {
-  // 10^n for 0 <= n <= 27 is exact in the extended format (5^27 < 2^64).
-  static constexpr std::array<long double, 28> Exact = [] {
-    std::array<long double, 28> p{};
-    long double v = 1;
-    for (auto& x : p) {
-      x = v;
-      v *= 10;
-    }
-    return p;
-  }();
-  return n >= 0 && n < static_cast<int>(Exact.size()) ? Exact[static_cast<std::size_t>(n)] : std::pow(10.0L, static_cast<long double>(n));
-}
-
+  const TSoftExtended p = ExactPowerOfTen(n);
+#if ROLLCOATER_EXTENDED_IS_SOFT
+  return p;
+#else
+  return static_cast<long double>(p);
 #endif
+}
 
 }  // namespace rollcoater

@@ -70,7 +70,7 @@ inline void SetExtendedFlags(int) {}
 
 #endif
 
-// 10^n rounded once to the format (n >= 0); infinity beyond its range.
+// 10^n rounded once to the format, for 0 <= n <= 4932 (the finite ones).
 TExtended PowerOfTen(int n);
 
 }  // namespace rollcoater

@@ -116,8 +116,9 @@ TSoftExtended TSoftExtended::RoundSlow(std::uint16_t sign, int e, TSoftUint128 s
   return FromBits(static_cast<std::uint16_t>(sign | (hi >> 63)), hi);
 }
 
-TSoftExtended TSoftExtended::SumSlow(TSoftExtended a, TSoftExtended b) {
-  if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);
+TSoftExtended TSoftExtended::SumSlow(TSoftExtended a, TSoftExtended b, std::uint16_t flip) {
+  if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);  // a NaN keeps its sign
+  b.se_ ^= flip;
   if (a.IsInf()) return b.IsInf() && a.SignBit() != b.SignBit() ? Invalid() : a;
   if (b.IsInf()) return b;
   if (IsZero(a) && IsZero(b)) return FromBits(a.se_ & b.se_ & 0x8000, 0);
@@ -154,9 +155,9 @@ TSoftExtended TSoftExtended::QuotientSlow(TSoftExtended a, TSoftExtended b) {
   return QuotientOfNormalized(sign, x.e, x.m, y.e, y.m);
 }
 
-int TSoftExtended::CompareSlow(TSoftExtended a, TSoftExtended b) {
+int TSoftExtended::CompareSlow(TSoftExtended a, TSoftExtended b, bool ordering) {
   if (a.IsNaN() || b.IsNaN()) {
-    if (IsSignalling(a) || IsSignalling(b)) Raise(FE_INVALID);
+    if (ordering || IsSignalling(a) || IsSignalling(b)) Raise(FE_INVALID);
     return 2;
   }
   if (IsZero(a) && IsZero(b)) return 0;

@@ -80,13 +80,19 @@ public:
   TSoftExtended& operator*=(TSoftExtended b) { return *this = *this * b; }
   TSoftExtended& operator/=(TSoftExtended b) { return *this = *this / b; }
 
-  // Comparisons as the compiler makes them on the x87 (fucomi): a quiet NaN
-  // compares unordered without a flag, a signalling one raises invalid.
-  friend bool operator==(TSoftExtended a, TSoftExtended b) { return Compare(a, b) == 0; }
-  friend bool operator<(TSoftExtended a, TSoftExtended b) { return Compare(a, b) == -1; }
-  friend bool operator>(TSoftExtended a, TSoftExtended b) { return Compare(a, b) == 1; }
-  friend bool operator<=(TSoftExtended a, TSoftExtended b) { const int c = Compare(a, b); return c == -1 || c == 0; }
-  friend bool operator>=(TSoftExtended a, TSoftExtended b) { const int c = Compare(a, b); return c == 1 || c == 0; }
+  // Comparisons as GCC makes them on the x87: == and != with fucomi (only a
+  // signalling NaN raises invalid), the orderings with fcomi (any NaN does).
+  friend bool operator==(TSoftExtended a, TSoftExtended b) { return Compare(a, b, false) == 0; }
+  friend bool operator<(TSoftExtended a, TSoftExtended b) { return Compare(a, b, true) == -1; }
+  friend bool operator>(TSoftExtended a, TSoftExtended b) { return Compare(a, b, true) == 1; }
+  friend bool operator<=(TSoftExtended a, TSoftExtended b) {
+    const int c = Compare(a, b, true);
+    return c == -1 || c == 0;
+  }
+  friend bool operator>=(TSoftExtended a, TSoftExtended b) {
+    const int c = Compare(a, b, true);
+    return c == 1 || c == 0;
+  }
 
   friend TSoftExtended Sqrt(TSoftExtended a);
 
@@ -164,17 +170,16 @@ private:
   }
 
   static TSoftExtended RoundSlow(std::uint16_t sign, int e, TSoftUint128 s);
-  static TSoftExtended SumSlow(TSoftExtended a, TSoftExtended b);
+  static TSoftExtended SumSlow(TSoftExtended a, TSoftExtended b, std::uint16_t flip);
   static TSoftExtended ProductSlow(TSoftExtended a, TSoftExtended b);
   static TSoftExtended QuotientSlow(TSoftExtended a, TSoftExtended b);
-  static int CompareSlow(TSoftExtended a, TSoftExtended b);
+  static int CompareSlow(TSoftExtended a, TSoftExtended b, bool ordering);
 
   // a + b with b's sign flipped by `flip` (0 or 0x8000).
   static TSoftExtended Sum(TSoftExtended a, TSoftExtended b, std::uint16_t flip) {
-    b.se_ ^= flip;
     const unsigned ea = a.se_ & MaxExponent, eb = b.se_ & MaxExponent;
-    if (ea - 1 >= MaxExponent - 1u || eb - 1 >= MaxExponent - 1u) [[unlikely]] return SumSlow(a, b);
-    return SumOfNormalized(a.se_ & 0x8000, static_cast<int>(ea), a.m_, b.se_ & 0x8000, static_cast<int>(eb), b.m_);
+    if (ea - 1 >= MaxExponent - 1u || eb - 1 >= MaxExponent - 1u) [[unlikely]] return SumSlow(a, b, flip);
+    return SumOfNormalized(a.se_ & 0x8000, static_cast<int>(ea), a.m_, (b.se_ ^ flip) & 0x8000, static_cast<int>(eb), b.m_);
   }
 
 public:
@@ -223,10 +228,10 @@ public:
   }
 
 private:
-  // -1, 0, 1, or 2 for unordered.
-  static int Compare(TSoftExtended a, TSoftExtended b) {
+  // -1, 0, 1, or 2 for unordered; `ordering` raises invalid for any NaN.
+  static int Compare(TSoftExtended a, TSoftExtended b, bool ordering) {
     const unsigned ea = a.se_ & MaxExponent, eb = b.se_ & MaxExponent;
-    if (ea == MaxExponent || eb == MaxExponent || ea == 0 || eb == 0) [[unlikely]] return CompareSlow(a, b);
+    if (ea == MaxExponent || eb == MaxExponent || ea == 0 || eb == 0) [[unlikely]] return CompareSlow(a, b, ordering);
     return CompareOrdered(a, b);
   }
   static int CompareOrdered(TSoftExtended a, TSoftExtended b) {
