@@ -52,7 +52,38 @@ T Invalid() {
   return T::Indefinite();
 }
 
-// The high 64 bits of (hi 2^64) / d and the remainder, hi < d.
+
+}  // namespace
+
+// floor((hi 2^64) / d) and the remainder, for hi < d and d >= 2^63. A
+// double estimate of the quotient (off by at most about 2^13), a second one
+// from its remainder, then the last unit from the remainder's sign: faster
+// than a 128-bit division instruction, and AArch64 has none. All products
+// are taken modulo 2^128, where the true remainders (below 2^80) fit.
+std::uint64_t DivideWideEstimated(std::uint64_t hi, std::uint64_t d, std::uint64_t& remainder) {
+  const double inverse = 1.0 / static_cast<double>(static_cast<std::int64_t>(d >> 11));  // 2^11/d
+  const double estimate = static_cast<double>(static_cast<std::int64_t>(hi >> 11)) * inverse * 0x1p64;
+  const std::uint64_t q1 = estimate >= 0x1p64 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(estimate);
+  const TSoftUint128 n = TSoftUint128(hi) << 64;
+  const auto r1 = static_cast<TSoftInt128>(n - TSoftUint128(q1) * d);
+  const double correction = static_cast<double>(static_cast<std::int64_t>(r1 >> 20)) * inverse * 0x1p9;  // r1/d
+  TSoftUint128 q = TSoftUint128(q1) + static_cast<TSoftUint128>(static_cast<TSoftInt128>(static_cast<std::int64_t>(correction)));
+  auto r = static_cast<TSoftInt128>(n - q * d);
+  while (r < 0) {
+    --q;
+    r += d;
+  }
+  while (r >= static_cast<TSoftInt128>(d)) {
+    ++q;
+    r -= d;
+  }
+  remainder = static_cast<std::uint64_t>(r);
+  return static_cast<std::uint64_t>(q);
+}
+
+namespace {
+
+// The same by the processor's 128-by-64-bit division where it has one.
 std::uint64_t DivideWide(std::uint64_t hi, std::uint64_t d, std::uint64_t& remainder) {
 #if defined(__x86_64__)
   std::uint64_t q, r;
@@ -60,10 +91,7 @@ std::uint64_t DivideWide(std::uint64_t hi, std::uint64_t d, std::uint64_t& remai
   remainder = r;
   return q;
 #else
-  const TSoftUint128 n = TSoftUint128(hi) << 64;
-  const auto q = static_cast<std::uint64_t>(n / d);
-  remainder = static_cast<std::uint64_t>(n - TSoftUint128(q) * d);
-  return q;
+  return DivideWideEstimated(hi, d, remainder);
 #endif
 }
 
@@ -82,15 +110,25 @@ T QuotientOfNormalized(std::uint16_t sign, int ea, std::uint64_t ma, int eb, std
   return T::Round(sign, ea - eb + T::Bias - 1, (TSoftUint128(q) << 64) | rest);
 }
 
-// floor(sqrt(n)) for 2^126 <= n < 2^128: a double estimate, one Newton step, then exact.
+// floor(sqrt(n)) for 2^126 <= n < 2^128: a double estimate (off by at most
+// about 2^12), one Newton step r + (n - r^2)/(2r) in double, then the last
+// units from the remainder, modulo 2^128 as in DivideWide.
 std::uint64_t IntegerSquareRoot(TSoftUint128 n) {
-  const double estimate = std::sqrt(static_cast<double>(n));
-  TSoftUint128 r = estimate >= 0x1p64 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(estimate);
-  r = (r + n / r) >> 1;
-  constexpr TSoftUint128 Top = ~std::uint64_t{0};
-  if (r > Top) r = Top;
-  while (r * r > n) --r;
-  while (r < Top && (r + 1) * (r + 1) <= n) ++r;
+  const double estimate = std::sqrt(static_cast<double>(static_cast<std::int64_t>(n >> 75)) * 0x1p75);
+  const std::uint64_t r0 = estimate >= 0x1p64 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(estimate);
+  const auto d0 = static_cast<TSoftInt128>(n - TSoftUint128(r0) * r0);
+  const double step = static_cast<double>(static_cast<std::int64_t>(d0 >> 20)) * 0x1p19 / static_cast<double>(static_cast<std::int64_t>(r0 >> 1)) * 0.5;
+  TSoftUint128 r = TSoftUint128(r0) + static_cast<TSoftUint128>(static_cast<TSoftInt128>(static_cast<std::int64_t>(step)));
+  // n - r^2 < 0: r too large; n - (r+1)^2 >= 0, that is n - r^2 > 2r: too small.
+  auto rest = static_cast<TSoftInt128>(n - r * r);
+  while (rest < 0) {
+    --r;
+    rest += static_cast<TSoftInt128>(2 * r + 1);
+  }
+  while (rest > static_cast<TSoftInt128>(2 * r)) {
+    rest -= static_cast<TSoftInt128>(2 * r + 1);
+    ++r;
+  }
   return static_cast<std::uint64_t>(r);
 }
 
@@ -198,7 +236,7 @@ TSoftExtended TSoftExtended::FromDoubleSlow(std::uint64_t bits) {
   return FromBits(static_cast<std::uint16_t>(sign | (Bias - 1011 - z)), fraction << z);
 }
 
-TSoftExtended::operator double() const {
+double TSoftExtended::ToDoubleSlow() const {
   const std::uint64_t sign = static_cast<std::uint64_t>(se_ & 0x8000) << 48;
   if (IsNaN()) {
     if (IsSignalling(*this)) Raise(FE_INVALID);

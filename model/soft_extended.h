@@ -17,6 +17,12 @@
 namespace rollcoater {
 
 __extension__ typedef unsigned __int128 TSoftUint128;  // GCC's and Clang's
+__extension__ typedef __int128 TSoftInt128;
+
+// floor((hi 2^64)/d) and its remainder for hi < d, d >= 2^63, without a
+// division instruction: the model's division where the processor has no
+// 128-by-64-bit one.
+std::uint64_t DivideWideEstimated(std::uint64_t hi, std::uint64_t d, std::uint64_t& remainder);
 
 // The faults the model raised since they were last cleared; FE_INVALID,
 // FE_DIVBYZERO and FE_OVERFLOW. One set per thread, like the processor's flags.
@@ -58,7 +64,19 @@ public:
   // double is the x87 format, rounded to nearest (ties to even) from a wider one.
   explicit constexpr TSoftExtended(long double x) { *this = FromHost(x); }
 
-  explicit operator double() const;
+  explicit operator double() const {
+    const int e = se_ & MaxExponent;
+    if (e >= Bias - 1022 && e <= Bias + 1023) [[likely]] {  // a normal double
+      std::uint64_t f = m_ >> 11;
+      const std::uint64_t rest = m_ & 0x7FF;
+      f += static_cast<std::uint64_t>((rest > 0x400) | ((rest == 0x400) & f));
+      // f holds the hidden bit, so a carry to 2^53 steps the exponent by itself.
+      const std::uint64_t bits = (static_cast<std::uint64_t>(se_ & 0x8000) << 48) +
+                                 (static_cast<std::uint64_t>(e - Bias + 1022) << 52) + f;
+      if ((bits & 0x7FF0000000000000ULL) != 0x7FF0000000000000ULL) [[likely]] return std::bit_cast<double>(bits);
+    }
+    return ToDoubleSlow();
+  }
   // The host's long double holding the same value (exactly, where the host
   // format has at least 64 significand bits and 15 exponent bits).
   explicit operator long double() const;
@@ -71,8 +89,8 @@ public:
   std::int64_t RoundToInteger() const;
 
   friend TSoftExtended operator-(TSoftExtended a) { return FromBits(a.se_ ^ 0x8000, a.m_); }
-  friend TSoftExtended operator+(TSoftExtended a, TSoftExtended b) { return Sum(a, b, 0); }
-  friend TSoftExtended operator-(TSoftExtended a, TSoftExtended b) { return Sum(a, b, 0x8000); }
+  [[gnu::always_inline]] friend TSoftExtended operator+(TSoftExtended a, TSoftExtended b) { return Sum(a, b, 0); }
+  [[gnu::always_inline]] friend TSoftExtended operator-(TSoftExtended a, TSoftExtended b) { return Sum(a, b, 0x8000); }
   friend TSoftExtended operator*(TSoftExtended a, TSoftExtended b);
   friend TSoftExtended operator/(TSoftExtended a, TSoftExtended b);
   TSoftExtended& operator+=(TSoftExtended b) { return *this = *this + b; }
@@ -114,11 +132,11 @@ public:
     if (e >= 1 && e < MaxExponent) [[likely]] {
       std::uint64_t hi = static_cast<std::uint64_t>(s >> 64);
       const std::uint64_t lo = static_cast<std::uint64_t>(s);
-      if (lo > IntegerBit || (lo == IntegerBit && (hi & 1))) {
-        if (++hi == 0) {  // carried out of the top bit: 2^64 = 2^63 x 2
-          hi = IntegerBit;
-          if (++e == MaxExponent) return RoundSlow(sign, e, s);
-        }
+      // Without a branch: which way a result rounds is a coin toss to the predictor.
+      hi += static_cast<std::uint64_t>((lo > IntegerBit) | ((lo == IntegerBit) & hi));
+      if (hi == 0) [[unlikely]] {  // carried out of the top bit: 2^64 = 2^63 x 2
+        hi = IntegerBit;
+        if (++e == MaxExponent) return RoundSlow(sign, e, s);
       }
       return FromBits(static_cast<std::uint16_t>(sign | e), hi);
     }
@@ -170,13 +188,14 @@ private:
   }
 
   static TSoftExtended RoundSlow(std::uint16_t sign, int e, TSoftUint128 s);
+  double ToDoubleSlow() const;
   static TSoftExtended SumSlow(TSoftExtended a, TSoftExtended b, std::uint16_t flip);
   static TSoftExtended ProductSlow(TSoftExtended a, TSoftExtended b);
   static TSoftExtended QuotientSlow(TSoftExtended a, TSoftExtended b);
   static int CompareSlow(TSoftExtended a, TSoftExtended b, bool ordering);
 
   // a + b with b's sign flipped by `flip` (0 or 0x8000).
-  static TSoftExtended Sum(TSoftExtended a, TSoftExtended b, std::uint16_t flip) {
+  [[gnu::always_inline]] static TSoftExtended Sum(TSoftExtended a, TSoftExtended b, std::uint16_t flip) {
     const unsigned ea = a.se_ & MaxExponent, eb = b.se_ & MaxExponent;
     if (ea - 1 >= MaxExponent - 1u || eb - 1 >= MaxExponent - 1u) [[unlikely]] return SumSlow(a, b, flip);
     return SumOfNormalized(a.se_ & 0x8000, static_cast<int>(ea), a.m_, (b.se_ ^ flip) & 0x8000, static_cast<int>(eb), b.m_);
@@ -187,34 +206,24 @@ public:
   // significands have the top bit set; e may lie below 1 (a subnormal, normalized).
   static TSoftExtended SumOfNormalized(std::uint16_t signA, int ea, std::uint64_t ma, std::uint16_t signB, int eb,
                                        std::uint64_t mb) {
-    if (ea < eb || (ea == eb && ma < mb)) {  // |a| >= |b| from here
-      const std::uint16_t ts = signA;
-      signA = signB;
-      signB = ts;
-      const int te = ea;
-      ea = eb;
-      eb = te;
-      const std::uint64_t tm = ma;
-      ma = mb;
-      mb = tm;
-    }
-    const int d = ea - eb;
-    // Both significands one place below the top of 128 bits, so that the sum cannot carry out.
-    const TSoftUint128 A = TSoftUint128(ma) << 63;
-    TSoftUint128 B = TSoftUint128(mb) << 63;
-    if (d >= 127) {
-      B = 1;  // far below: only its stickiness counts
-    } else if (d > 0) {
-      const bool lost = (B << (128 - d)) != 0;
-      B = (B >> d) | TSoftUint128(lost);
-    }
-    TSoftUint128 s;
-    if (signA == signB) {
-      s = A + B;
-    } else {
-      s = A - B;
-      if (s == 0) return FromBits(0, 0);  // x - x = +0 when rounding to nearest
-    }
+    // |a| >= |b| from here; selections rather than branches, as above.
+    const bool swap = ea < eb || (ea == eb && ma < mb);
+    const std::uint16_t sign = swap ? signB : signA;
+    const int eHigh = swap ? eb : ea, eLow = swap ? ea : eb;
+    const std::uint64_t mHigh = swap ? mb : ma, mLow = swap ? ma : mb;
+    const int d = eHigh - eLow < 127 ? eHigh - eLow : 127;
+    // Both significands one place below the top of 128 bits, so that the sum
+    // cannot carry out; the bits shifted out of b leave a sticky bit.
+    const TSoftUint128 A = TSoftUint128(mHigh) << 63;
+    const TSoftUint128 full = TSoftUint128(mLow) << 63;
+    const TSoftUint128 shifted = full >> d;
+    const TSoftUint128 B = shifted | TSoftUint128((shifted << d) != full);
+    // b negated in two's complement when the signs differ.
+    const TSoftUint128 negate = -TSoftUint128(signA != signB);
+    const TSoftUint128 s = A + ((B ^ negate) - negate);
+    if (s == 0) [[unlikely]] return FromBits(0, 0);  // x - x = +0 when rounding to nearest
+    ea = eHigh;
+    signA = sign;
     const std::uint64_t hi = static_cast<std::uint64_t>(s >> 64);
     const int z = hi != 0 ? std::countl_zero(hi) : 64 + std::countl_zero(static_cast<std::uint64_t>(s));
     return Round(signA, ea + 1 - z, s << z);
@@ -256,6 +265,9 @@ inline TSoftExtended operator*(TSoftExtended a, TSoftExtended b) {
 }
 
 inline TSoftExtended operator/(TSoftExtended a, TSoftExtended b) { return TSoftExtended::QuotientSlow(a, b); }
+
+// The square root, rounded once.
+TSoftExtended Sqrt(TSoftExtended a);
 
 // 10^n (n >= 0) rounded once; from the exact integer 5^n.
 TSoftExtended ExactPowerOfTen(int n);

@@ -297,5 +297,27 @@ TEST(SoftExtendedAgainstX87, ConversionsAndComparisons) {
   EXPECT_EQ(tally.failures, 0);
 }
 
+// The division the model uses where the processor has no 128-by-64-bit one,
+// against the x86-64's.
+TEST(SoftExtendedAgainstX87, WideDivisionWithoutTheInstruction) {
+  TOperands gen(31);
+  long failures = 0;
+  for (long i = 0; i < RandomPairs && failures < 10; ++i) {
+    const std::uint64_t r = gen.Raw();
+    std::uint64_t d = gen.Raw() | S::IntegerBit;
+    if (r % 4 == 0) d = S::IntegerBit | (r >> 40);  // near 2^63
+    if (r % 4 == 1) d = ~(r >> 40);                 // near 2^64
+    std::uint64_t hi = gen.Raw() % d;
+    if (r % 8 == 2) hi = d - 1 - (r >> 50);  // quotients near 2^64
+    std::uint64_t q, rem, estimatedRem;
+    asm("divq %4" : "=a"(q), "=d"(rem) : "a"(std::uint64_t{0}), "d"(hi), "rm"(d));
+    const std::uint64_t estimated = DivideWideEstimated(hi, d, estimatedRem);
+    if (estimated != q || estimatedRem != rem) {
+      ++failures;
+      ADD_FAILURE() << hi << " 2^64 / " << d << ": " << q << " r " << rem << ", estimated " << estimated << " r " << estimatedRem;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rollcoater
