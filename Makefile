@@ -2,6 +2,8 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+SOFT_BUILD ?= build-soft
+AARCH64_BUILD ?= build-aarch64
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -16,6 +18,8 @@ TEST_PACKAGES := locales libgtest-dev libbenchmark-dev clang libclang-rt-14-dev 
                  xvfb xauth xdotool x11-utils openbox imagemagick lintian desktop-file-utils appstream \
                  python3-pytest python3-matplotlib python3-venv python3-build python3-setuptools python3-wheel \
                  python3-pandas python3-distributed
+# What the AArch64 cross build and its tests under emulation need.
+AARCH64_PACKAGES := g++-aarch64-linux-gnu qemu-user libgtest-dev cmake make
 
 # Installs the packages named in $(1) that are missing.
 define install_missing
@@ -29,7 +33,7 @@ endef
 # deps must finish before anything is built, also under make -j.
 .NOTPARALLEL:
 
-.PHONY: deps deps-run build build-programs asan-build test run bench bench-python package fuzz fuzz-build screenshot clean
+.PHONY: deps deps-run build build-programs asan-build soft-build aarch64 test run bench bench-python package fuzz fuzz-build screenshot clean
 
 deps-run:
 	$(call install_missing,$(RUN_PACKAGES))
@@ -53,9 +57,31 @@ asan-build:
 	cmake -S . -B $(ASAN_BUILD) -DROLLCOATER_UI=OFF -DROLLCOATER_BENCH=OFF -DROLLCOATER_SANITIZE=ON -DROLLCOATER_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-test: deps build asan-build
+# The core and its tests with the software model of the extended format, on
+# x86-64, where it must give the x87's results bit for bit.
+soft-build:
+	cmake -S . -B $(SOFT_BUILD) -DROLLCOATER_UI=OFF -DROLLCOATER_PYTHON=OFF -DROLLCOATER_BENCH=ON -DROLLCOATER_SOFT_EXTENDED=ON \
+	  -DROLLCOATER_WERROR=ON -DBUILD_TESTING=ON
+	cmake --build $(SOFT_BUILD) -j $(JOBS)
+
+# The core, rollcoater-cli, rollcoater-sweep and the core tests for 64-bit ARM
+# Linux (programs in $(AARCH64_BUILD)/bin), with GoogleTest built from Debian's
+# sources by the same cross compiler; ctest there runs everything under qemu-aarch64.
+aarch64:
+	$(call install_missing,$(AARCH64_PACKAGES))
+	cmake -S /usr/src/googletest -B $(AARCH64_BUILD)/_googletest -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX=$(CURDIR)/$(AARCH64_BUILD)/_googletest/install
+	cmake --build $(AARCH64_BUILD)/_googletest -j $(JOBS) --target install
+	cmake -S . -B $(AARCH64_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake \
+	  -DCMAKE_PREFIX_PATH=$(CURDIR)/$(AARCH64_BUILD)/_googletest/install -DROLLCOATER_UI=OFF -DROLLCOATER_PYTHON=OFF \
+	  -DROLLCOATER_BENCH=OFF -DROLLCOATER_WERROR=ON -DBUILD_TESTING=ON
+	cmake --build $(AARCH64_BUILD) -j $(JOBS)
+
+test: deps build asan-build soft-build aarch64
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(SOFT_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(AARCH64_BUILD) && ctest --output-on-failure -j $(JOBS)
 	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) tools/check_python_install.sh $(BUILD)
 	cd $(BUILD) && cpack
 	tools/check_package.sh $(BUILD)
@@ -68,8 +94,10 @@ run: deps-run build-programs
 	fi
 	$(BUILD)/bin/rollcoater
 
-bench: deps build
+bench: deps build soft-build
 	$(BUILD)/bin/rollcoater-bench
+	$(BUILD)/bin/rollcoater-extended-bench
+	$(SOFT_BUILD)/bin/rollcoater-bench --benchmark_filter='Calculation|WholeRun'
 	$(BUILD)/bin/rollcoater-start-bench
 	$(BUILD)/bin/rollcoater-view-bench
 
@@ -107,4 +135,4 @@ screenshot: deps build
 	tools/viewer_screenshots.sh $(BUILD)/bin docs
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-python dist
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(SOFT_BUILD) $(AARCH64_BUILD) build-python dist

@@ -253,8 +253,10 @@ TEST(ParseNumber, LeavesTheFloatingPointFlagsAsItFoundThem) {
       std::feclearexcept(FE_ALL_EXCEPT);
       if (before) std::feraiseexcept(before);
       SetExtendedFlags(before & (FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW));  // the software model's, where it serves
+      // Raising overflow by an operation (AArch64's C library) raises inexact with it.
+      const int raised = std::fetestexcept(FE_ALL_EXCEPT);
       (void)ParseNumber(text, '.');
-      EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), before) << text;
+      EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), raised) << text;
       EXPECT_EQ(ExtendedFlags(), ROLLCOATER_EXTENDED_IS_SOFT ? before & (FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) : 0) << text;
     }
   }
