@@ -53,6 +53,14 @@ T Invalid() {
 }
 
 
+// An estimate in [0, 2^64] as an integer. Converted through int64, since a
+// compiler may convert a double of 2^63 or more to uint64 by a conversion that
+// raises the processor's invalid flag, which the float checks would then read.
+std::uint64_t WholePart(double estimate) {
+  if (estimate >= 0x1p64) return ~std::uint64_t{0};
+  return static_cast<std::uint64_t>(static_cast<std::int64_t>(estimate * 0.5)) << 1;
+}
+
 }  // namespace
 
 // floor((hi 2^64) / d) and the remainder, for hi < d and d >= 2^63. A
@@ -63,7 +71,7 @@ T Invalid() {
 std::uint64_t DivideWideEstimated(std::uint64_t hi, std::uint64_t d, std::uint64_t& remainder) {
   const double inverse = 1.0 / static_cast<double>(static_cast<std::int64_t>(d >> 11));  // 2^11/d
   const double estimate = static_cast<double>(static_cast<std::int64_t>(hi >> 11)) * inverse * 0x1p64;
-  const std::uint64_t q1 = estimate >= 0x1p64 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(estimate);
+  const std::uint64_t q1 = WholePart(estimate);
   const TSoftUint128 n = TSoftUint128(hi) << 64;
   const auto r1 = static_cast<TSoftInt128>(n - TSoftUint128(q1) * d);
   const double correction = static_cast<double>(static_cast<std::int64_t>(r1 >> 20)) * inverse * 0x1p9;  // r1/d
@@ -115,7 +123,7 @@ T QuotientOfNormalized(std::uint16_t sign, int ea, std::uint64_t ma, int eb, std
 // units from the remainder, modulo 2^128 as in DivideWide.
 std::uint64_t IntegerSquareRoot(TSoftUint128 n) {
   const double estimate = std::sqrt(static_cast<double>(static_cast<std::int64_t>(n >> 75)) * 0x1p75);
-  const std::uint64_t r0 = estimate >= 0x1p64 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(estimate);
+  const std::uint64_t r0 = WholePart(estimate);
   const auto d0 = static_cast<TSoftInt128>(n - TSoftUint128(r0) * r0);
   const double step = static_cast<double>(static_cast<std::int64_t>(d0 >> 20)) * 0x1p19 / static_cast<double>(static_cast<std::int64_t>(r0 >> 1)) * 0.5;
   TSoftUint128 r = TSoftUint128(r0) + static_cast<TSoftUint128>(static_cast<TSoftInt128>(static_cast<std::int64_t>(step)));
