@@ -63,11 +63,9 @@ std::uint64_t WholePart(double estimate) {
 
 }  // namespace
 
-// floor((hi 2^64) / d) and the remainder, for hi < d and d >= 2^63. A
-// double estimate of the quotient (off by at most about 2^13), a second one
-// from its remainder, then the last unit from the remainder's sign: faster
-// than a 128-bit division instruction, and AArch64 has none. All products
-// are taken modulo 2^128, where the true remainders (below 2^80) fit.
+// A double estimate of the quotient (off by at most about 2^13), a second one
+// from its remainder, then the last unit from the remainder's sign. All
+// products are taken modulo 2^128, where the true remainders (below 2^80) fit.
 std::uint64_t DivideWideEstimated(std::uint64_t hi, std::uint64_t d, std::uint64_t& remainder) {
   const double inverse = 1.0 / static_cast<double>(static_cast<std::int64_t>(d >> 11));  // 2^11/d
   const double estimate = static_cast<double>(static_cast<std::int64_t>(hi >> 11)) * inverse * 0x1p64;
@@ -91,36 +89,9 @@ std::uint64_t DivideWideEstimated(std::uint64_t hi, std::uint64_t d, std::uint64
 
 namespace {
 
-// The same by the processor's 128-by-64-bit division where it has one.
-std::uint64_t DivideWide(std::uint64_t hi, std::uint64_t d, std::uint64_t& remainder) {
-#if defined(__x86_64__)
-  std::uint64_t q, r;
-  asm("divq %4" : "=a"(q), "=d"(r) : "a"(std::uint64_t{0}), "d"(hi), "rm"(d));
-  remainder = r;
-  return q;
-#else
-  return DivideWideEstimated(hi, d, remainder);
-#endif
-}
-
-T QuotientOfNormalized(std::uint16_t sign, int ea, std::uint64_t ma, int eb, std::uint64_t mb) {
-  std::uint64_t r;
-  if (ma >= mb) {
-    // ma/mb in [1, 2): 65 quotient bits, the last one the guard bit.
-    const std::uint64_t q = DivideWide(ma - mb, mb, r);
-    const TSoftUint128 s = (TSoftUint128(1) << 127) | (TSoftUint128(q) << 63) | TSoftUint128(r != 0);
-    return T::Round(sign, ea - eb + T::Bias, s);
-  }
-  const std::uint64_t q = DivideWide(ma, mb, r);  // [2^63, 2^64)
-  // The remainder against half the divisor: above, at or below the halfway point.
-  const TSoftUint128 twice = TSoftUint128(r) << 1;
-  const std::uint64_t rest = twice > mb ? 0xC000000000000000ULL : twice == mb ? T::IntegerBit : r != 0 ? 1 : 0;
-  return T::Round(sign, ea - eb + T::Bias - 1, (TSoftUint128(q) << 64) | rest);
-}
-
 // floor(sqrt(n)) for 2^126 <= n < 2^128: a double estimate (off by at most
 // about 2^12), one Newton step r + (n - r^2)/(2r) in double, then the last
-// units from the remainder, modulo 2^128 as in DivideWide.
+// units from the remainder, modulo 2^128 as in DivideWideEstimated.
 std::uint64_t IntegerSquareRoot(TSoftUint128 n) {
   const double estimate = std::sqrt(static_cast<double>(static_cast<std::int64_t>(n >> 75)) * 0x1p75);
   const std::uint64_t r0 = WholePart(estimate);
@@ -184,10 +155,7 @@ TSoftExtended TSoftExtended::ProductSlow(TSoftExtended a, TSoftExtended b) {
 }
 
 TSoftExtended TSoftExtended::QuotientSlow(TSoftExtended a, TSoftExtended b) {
-  const unsigned ea = a.se_ & MaxExponent, eb = b.se_ & MaxExponent;
   const std::uint16_t sign = (a.se_ ^ b.se_) & 0x8000;
-  if (ea - 1 < MaxExponent - 1u && eb - 1 < MaxExponent - 1u) [[likely]]
-    return QuotientOfNormalized(sign, static_cast<int>(ea), a.m_, static_cast<int>(eb), b.m_);
   if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);
   if (a.IsInf()) return b.IsInf() ? Invalid() : FromBits(sign | MaxExponent, IntegerBit);
   if (b.IsInf()) return FromBits(sign, 0);

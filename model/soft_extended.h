@@ -24,6 +24,18 @@ __extension__ typedef __int128 TSoftInt128;
 // 128-by-64-bit one.
 std::uint64_t DivideWideEstimated(std::uint64_t hi, std::uint64_t d, std::uint64_t& remainder);
 
+// The same by the processor's division instruction where it has one.
+inline std::uint64_t DivideWide(std::uint64_t hi, std::uint64_t d, std::uint64_t& remainder) {
+#if defined(__x86_64__)
+  std::uint64_t q, r;
+  asm("divq %4" : "=a"(q), "=d"(r) : "a"(std::uint64_t{0}), "d"(hi), "rm"(d));
+  remainder = r;
+  return q;
+#else
+  return DivideWideEstimated(hi, d, remainder);
+#endif
+}
+
 // The faults the model raised since they were last cleared; FE_INVALID,
 // FE_DIVBYZERO and FE_OVERFLOW. One set per thread, like the processor's flags.
 #if defined(__GNUC__)
@@ -229,6 +241,22 @@ public:
     return Round(signA, ea + 1 - z, s << z);
   }
 
+  // Quotient of two operands as above.
+  static TSoftExtended QuotientOfNormalized(std::uint16_t sign, int ea, std::uint64_t ma, int eb, std::uint64_t mb) {
+    std::uint64_t r;
+    if (ma >= mb) {
+      // ma/mb in [1, 2): 65 quotient bits, the last one the guard bit.
+      const std::uint64_t q = DivideWide(ma - mb, mb, r);
+      const TSoftUint128 s = (TSoftUint128(1) << 127) | (TSoftUint128(q) << 63) | TSoftUint128(r != 0);
+      return Round(sign, ea - eb + Bias, s);
+    }
+    const std::uint64_t q = DivideWide(ma, mb, r);  // [2^63, 2^64)
+    // The remainder against half the divisor: above, at or below the halfway point.
+    const TSoftUint128 twice = TSoftUint128(r) << 1;
+    const std::uint64_t rest = twice > mb ? 0xC000000000000000ULL : twice == mb ? IntegerBit : r != 0 ? 1 : 0;
+    return Round(sign, ea - eb + Bias - 1, (TSoftUint128(q) << 64) | rest);
+  }
+
   // Product of two operands as above.
   static TSoftExtended ProductOfNormalized(std::uint16_t sign, int ea, std::uint64_t ma, int eb, std::uint64_t mb) {
     TSoftUint128 p = TSoftUint128(ma) * mb;  // [2^126, 2^128)
@@ -264,7 +292,12 @@ inline TSoftExtended operator*(TSoftExtended a, TSoftExtended b) {
   return T::ProductOfNormalized((a.se_ ^ b.se_) & 0x8000, static_cast<int>(ea), a.m_, static_cast<int>(eb), b.m_);
 }
 
-inline TSoftExtended operator/(TSoftExtended a, TSoftExtended b) { return TSoftExtended::QuotientSlow(a, b); }
+inline TSoftExtended operator/(TSoftExtended a, TSoftExtended b) {
+  using T = TSoftExtended;
+  const unsigned ea = a.se_ & T::MaxExponent, eb = b.se_ & T::MaxExponent;
+  if (ea - 1 >= T::MaxExponent - 1u || eb - 1 >= T::MaxExponent - 1u) [[unlikely]] return T::QuotientSlow(a, b);
+  return T::QuotientOfNormalized((a.se_ ^ b.se_) & 0x8000, static_cast<int>(ea), a.m_, static_cast<int>(eb), b.m_);
+}
 
 // The square root, rounded once.
 TSoftExtended Sqrt(TSoftExtended a);
