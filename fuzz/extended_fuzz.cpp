@@ -13,7 +13,7 @@
 namespace {
 
 using rollcoater::TSoftExtended;
-constexpr int Faults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+constexpr int Faults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW;
 
 // Ten bytes as an operand; the integer bit follows the exponent, as in every
 // encoding the x87 produces itself.

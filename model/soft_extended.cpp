@@ -118,7 +118,10 @@ TSoftExtended TSoftExtended::RoundSlow(std::uint16_t sign, int e, TSoftUint128 s
     Raise(FE_OVERFLOW);
     return FromBits(sign | MaxExponent, IntegerBit);
   }
-  // Subnormal: the significand lines up with the exponent 1.
+  // Subnormal: the significand lines up with the exponent 1. Underflow when
+  // the result is inexact and still tiny after rounding to 64 bits.
+  const std::uint64_t top = static_cast<std::uint64_t>(s >> 64), below = static_cast<std::uint64_t>(s);
+  const bool reachesNormal = e == 0 && top == ~std::uint64_t{0} && (below > IntegerBit || (below == IntegerBit && (top & 1)));
   const int shift = 1 - e;
   if (shift >= 128) {
     s = s != 0;
@@ -129,6 +132,7 @@ TSoftExtended TSoftExtended::RoundSlow(std::uint16_t sign, int e, TSoftUint128 s
   std::uint64_t hi = static_cast<std::uint64_t>(s >> 64);
   const std::uint64_t lo = static_cast<std::uint64_t>(s);
   if (lo > IntegerBit || (lo == IntegerBit && (hi & 1))) ++hi;
+  if (lo != 0 && !reachesNormal) Raise(FE_UNDERFLOW);
   // A carry into the top bit makes it the smallest normal number.
   return FromBits(static_cast<std::uint16_t>(sign | (hi >> 63)), hi);
 }
@@ -237,9 +241,16 @@ double TSoftExtended::ToDoubleSlow() const {
   }
   // Subnormal double: the last place is 2^-1074.
   const int shift = 11 + (-1022 - k);
-  if (shift > 64) return std::bit_cast<double>(sign);  // below half the smallest subnormal
+  // Underflow when inexact and still tiny after rounding to 53 bits.
+  const std::uint64_t f53 = x.m >> 11, rest53 = x.m & 0x7FF;
+  const bool reachesNormal = k == -1023 && f53 == (std::uint64_t{1} << 53) - 1 && (rest53 > 0x400 || (rest53 == 0x400 && (f53 & 1)));
+  if (shift > 64) {  // below half the smallest subnormal
+    Raise(FE_UNDERFLOW);
+    return std::bit_cast<double>(sign);
+  }
   const std::uint64_t f = shift == 64 ? 0 : x.m >> shift;
   const std::uint64_t rest = shift == 64 ? x.m : x.m << (64 - shift);
+  if (rest != 0 && !reachesNormal) Raise(FE_UNDERFLOW);
   const bool up = rest > IntegerBit || (rest == IntegerBit && (f & 1));
   return std::bit_cast<double>(sign | (f + up));
 }

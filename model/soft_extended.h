@@ -3,9 +3,9 @@
 // long double is something else: a 64-bit significand with its explicit
 // integer bit, a 15-bit exponent (bias 16383) with subnormals, rounding to
 // nearest with ties to even, exactly as the x87 rounds at 64-bit precision.
-// Invalid operation, division by zero and overflow set the model's own sticky
-// flags (SoftExtendedFlags, in the FE_* bits of <cfenv>), where the x87 sets
-// its status word; NaNs follow the x87's rules (the default NaN is the
+// Invalid operation, division by zero, overflow and underflow set the model's
+// own sticky flags (SoftExtendedFlags, in the FE_* bits of <cfenv>), where the
+// x87 sets its status word; NaNs follow the x87's rules (the default NaN is the
 // negative "real indefinite", a NaN operand's payload is kept).
 // The common case (normal operands, a normal result) is inline; zeros,
 // subnormals, infinities, NaNs and results out of range go out of line.
@@ -36,8 +36,9 @@ inline std::uint64_t DivideWide(std::uint64_t hi, std::uint64_t d, std::uint64_t
 #endif
 }
 
-// The faults the model raised since they were last cleared; FE_INVALID,
-// FE_DIVBYZERO and FE_OVERFLOW. One set per thread, like the processor's flags.
+// The faults the model raised since they were last cleared: FE_INVALID,
+// FE_DIVBYZERO, FE_OVERFLOW and FE_UNDERFLOW (a tiny inexact result, as the
+// x87 with underflow masked). One set per thread, like the processor's flags.
 #if defined(__GNUC__)
 inline thread_local int SoftExtendedFlags __attribute__((tls_model("initial-exec"))) = 0;
 #else

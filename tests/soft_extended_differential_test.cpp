@@ -19,7 +19,7 @@ namespace {
 static_assert(std::numeric_limits<long double>::digits == 64, "the x87 is the reference");
 
 using S = TSoftExtended;
-constexpr int Faults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+constexpr int Faults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW;
 constexpr long RandomPairs = 10'000'000;
 
 long double Native(S x) { return static_cast<long double>(x); }  // the same 80 bits
