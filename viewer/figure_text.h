@@ -1,17 +1,13 @@
 #pragma once
-// Numbers as the viewer shows them to people, and the tick values of its
-// axes. No toolkit involved.
+// The tick values of the viewer's axes; numbers for people come from
+// report/engineering_text.h. No toolkit involved.
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace rollcoater {
+#include "report/engineering_text.h"
 
-// Four significant digits without trailing zeros: plain between 1e-3 and 1e5
-// ("28.84", "0.25", "-4"), otherwise a mantissa and an exponent that is a
-// multiple of three ("-290.6e-9", "1.235e6"); a space and `unit` follow when
-// given. Not a number gives an em dash. "." is the decimal mark.
-std::string EngineeringText(double v, std::string_view unit = {});
+namespace rollcoater {
 
 // Axis ticks: a step of 1, 2 or 5 times a power of ten giving at most
 // `maxTicks` values over [lo, hi], and the first and last multiples of it at

@@ -1,11 +1,13 @@
 #include "viewer/headless.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cstdio>
 
 #include "report/results_reader.h"
+#include "viewer/output_bytes.h"
 #include "viewer/results_page.h"
 #include "viewer/results_set.h"
 #include "viewer/view_window.h"
@@ -31,8 +33,16 @@ QString ExportFigure(const TResultsSet& files, const TResultsPage* like, const T
   page.resize(o.Size);
   page.show();
   QCoreApplication::processEvents();
-  const bool ok = QFileInfo(o.Path).suffix().toLower() == QLatin1String("png") ? page.RenderImage(o.Scale).save(o.Path, "PNG") : page.WriteSvg(o.Path);
-  if (!ok) return QCoreApplication::translate("headless", "%1: cannot be written").arg(o.Path);
+  // The whole figure in memory first: the file is then written whole or not at all.
+  QByteArray bytes;
+  if (QFileInfo(o.Path).suffix().toLower() == QLatin1String("png")) {
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !page.RenderImage(o.Scale).save(&buffer, "PNG"))
+      return QCoreApplication::translate("headless", "%1: the picture cannot be made").arg(o.Path);
+  } else {
+    bytes = page.SvgBytes();
+  }
+  if (const QString why = WriteOutputBytes(o.Path, bytes); !why.isEmpty()) return QStringLiteral("%1: %2").arg(o.Path, why);
   return {};
 }
 

@@ -21,6 +21,9 @@ struct TKeyFigure {
 // the rows with the model's own summary.
 std::vector<TKeyFigure> KeyFigures(const TResultsData& r);
 
+// The header of the table's velocity column j (0 ... TableVelocityColumns - 1).
+std::string VelocityColumn(int j);
+
 // The table as CSV: a header row with units, one line per row, "." as the
 // decimal mark, LF line ends, each number the shortest text that reads back
 // to the value read from the file.

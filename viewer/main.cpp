@@ -4,6 +4,7 @@
 #include <QIcon>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,7 +41,6 @@ constexpr const char* Usage =
     "  --help          this text        --version  the program's version\n"
     "Exit status: 0 done, 1 a file could not be read or written, 2 usage.\n";
 
-// --help and --version answer before any window system is touched.
 int Print(const char* text) {
   const bool ok = std::fputs(text, stdout) >= 0;
   return std::fflush(stdout) == 0 && ok ? 0 : 3;
@@ -51,9 +51,47 @@ void PrintError(const QString& text) { std::fprintf(stderr, "rollcoater-view: %s
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return Print(Usage);
-  if (argc == 2 && (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-v") == 0))
+  // Beyond a file-size limit (ulimit -f) a write fails with EFBIG and is
+  // reported, instead of a signal ending the program with a file cut short.
+  std::signal(SIGXFSZ, SIG_IGN);
+  // The arguments are read before any window system is touched, so that misuse
+  // is status 2 with or without a display, as for the other programs.
+  QCommandLineParser parser;
+  parser.addHelpOption();
+  parser.addVersionOption();
+  const QCommandLineOption exportOption(QStringLiteral("export"),
+                                        QStringLiteral("Render the page of FILEs to OUT (.png or .svg) and exit."),
+                                        QStringLiteral("OUT"));
+  const QCommandLineOption csvOption(QStringLiteral("csv"),
+                                     QStringLiteral("Write the table of FILE to OUT as CSV and exit."),
+                                     QStringLiteral("OUT"));
+  parser.addOption(exportOption);
+  parser.addOption(csvOption);
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  if (!parser.parse(arguments)) {
+    PrintError(parser.errorText() + QStringLiteral("\nTry 'rollcoater-view --help' for more."));
+    return 2;
+  }
+  // --help and --version answer before any window system is touched.
+  if (parser.isSet(QStringLiteral("help"))) return Print(Usage);
+  if (parser.isSet(QStringLiteral("version")))
     return Print(("rollcoater-view " + std::string(rollcoater::Version) + "\n").c_str());
+  const QStringList files = parser.positionalArguments();
+  const bool exporting = parser.isSet(exportOption), csv = parser.isSet(csvOption);
+  if (exporting && csv) {
+    PrintError(QStringLiteral("--export and --csv cannot be combined"));
+    return 2;
+  }
+  if (exporting && files.isEmpty()) {
+    PrintError(QStringLiteral("--export needs at least one FILE"));
+    return 2;
+  }
+  if (csv && files.size() != 1) {
+    PrintError(QStringLiteral("--csv needs exactly one FILE"));
+    return 2;
+  }
+
   if (UseOffscreenWhenHeadless(argc, argv)) rollcoater::QuietQtMessages();
   QApplication app(argc, argv);
   // Numbers are written by the program's own routines; the C library stays neutral.
@@ -67,45 +105,10 @@ int main(int argc, char* argv[]) {
   for (int size : {16, 32, 48, 64, 128}) icon.addFile(QStringLiteral(":/icons/rollcoater-view-%1.png").arg(size));
   QApplication::setWindowIcon(icon);
 
-  QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral(
-      "Plots results files of the reverse roll coater calculator: pressure, gap, velocity profiles, the flow "
-      "in the gap and key figures. With --export or --csv it writes without showing a window."));
-  parser.addHelpOption();
-  parser.addVersionOption();
-  const QCommandLineOption exportOption(QStringLiteral("export"),
-                                        QStringLiteral("Render the page of FILEs to OUT (.png or .svg) and exit."),
-                                        QStringLiteral("OUT"));
-  const QCommandLineOption csvOption(QStringLiteral("csv"),
-                                     QStringLiteral("Write the table of FILE to OUT as CSV and exit."),
-                                     QStringLiteral("OUT"));
-  parser.addOption(exportOption);
-  parser.addOption(csvOption);
-  parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Results files to open."),
-                               QStringLiteral("[FILE...]"));
-  parser.process(app);
-  const QStringList files = parser.positionalArguments();
-
-  if (parser.isSet(exportOption) || parser.isSet(csvOption)) {
+  if (exporting || csv) {
     QString error;
-    int status = 0;
-    if (parser.isSet(exportOption) && parser.isSet(csvOption)) {
-      PrintError(QStringLiteral("--export and --csv cannot be combined"));
-      return 2;
-    }
-    if (parser.isSet(exportOption)) {
-      if (files.isEmpty()) {
-        PrintError(QStringLiteral("--export needs at least one FILE"));
-        return 2;
-      }
-      status = rollcoater::ExportPageTo(parser.value(exportOption), files, &error);
-    } else {
-      if (files.size() != 1) {
-        PrintError(QStringLiteral("--csv needs exactly one FILE"));
-        return 2;
-      }
-      status = rollcoater::ExportCsvTo(parser.value(csvOption), files.first(), &error);
-    }
+    const int status = exporting ? rollcoater::ExportPageTo(parser.value(exportOption), files, &error)
+                                 : rollcoater::ExportCsvTo(parser.value(csvOption), files.first(), &error);
     if (status != 0) PrintError(error);
     return status;
   }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
@@ -378,9 +379,10 @@ QImage TResultsPage::RenderImage(qreal scale) {
   return img;
 }
 
-bool TResultsPage::WriteSvg(const QString& path) {
-  QFile out(path);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+QByteArray TResultsPage::SvgBytes() {
+  QByteArray bytes;
+  QBuffer out(&bytes);
+  out.open(QIODevice::WriteOnly);
   QSvgGenerator svg;
   svg.setOutputDevice(&out);
   svg.setSize(size());
@@ -393,8 +395,7 @@ bool TResultsPage::WriteSvg(const QString& path) {
     render(&p);
   }
   map_->SetRenderRatio(1);
-  out.close();
-  return out.error() == QFileDevice::NoError;
+  return bytes;
 }
 
 }  // namespace rollcoater

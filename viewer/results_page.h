@@ -79,7 +79,7 @@ public:
   // Renders the page at `scale` device pixels per pixel onto a white image.
   QImage RenderImage(qreal scale);
   // Writes the page as a vector drawing; false when the file cannot be written.
-  bool WriteSvg(const QString& path);
+  QByteArray SvgBytes();
 
   // The key figures as tab-separated text with every digit the values carry.
   QString FiguresText() const;

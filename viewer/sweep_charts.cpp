@@ -12,6 +12,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "model/result_quantities.h"
 
 namespace rollcoater {
 namespace {
@@ -37,11 +41,13 @@ void Attach(QChart* chart, QAbstractSeries* s, QValueAxis* x, QValueAxis* y) {
   s->attachAxis(y);
 }
 
-// An axis range around [lo, hi] with a margin, and some width when lo = hi.
+// An axis range around [lo, hi] with a margin (AxisSpan); rounded to nice
+// numbers only where their arithmetic stays within the normal doubles.
 void Span(QValueAxis* axis, double lo, double hi) {
-  const double pad = hi > lo ? 0.04 * (hi - lo) : std::max(std::abs(lo) * 0.01, 1e-12);
-  axis->setRange(lo - pad, hi + pad);
-  axis->applyNiceNumbers();
+  const auto [a, b] = AxisSpan(lo, hi);
+  axis->setRange(a, b);
+  const double width = b - a;
+  if (std::isnormal(width) && width < std::numeric_limits<double>::max() / 4) axis->applyNiceNumbers();
 }
 
 }  // namespace
@@ -95,20 +101,23 @@ QChart* NewHistogramChart(const THistogram& h, std::string_view column, std::opt
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
   // A constant column: one bar a hundredth of its value wide, so it shows.
-  const double width = h.Width > 0 ? h.Width : std::max(std::abs(h.Lo) * 0.01, 1e-12);
-  const double lo = h.Width > 0 ? h.Lo : h.Lo - width / 2;
+  THistogram shown = h;
+  if (!(h.Width > 0)) {
+    shown.Width = std::max(std::abs(h.Lo) * 0.01, 1e-12);
+    shown.Lo = h.Lo - shown.Width / 2;
+  }
+  const double lo = shown.Lo;
   auto* top = new QLineSeries;
   auto* bottom = new QLineSeries;
   std::size_t most = 0;
   for (std::size_t b = 0; b < h.Counts.size(); ++b) {
-    const double left = lo + width * static_cast<double>(b), right = left + width;
     const auto c = static_cast<double>(h.Counts[b]);
-    top->append(left, c);
-    top->append(right, c);
+    top->append(shown.Edge(b), c);
+    top->append(shown.Edge(b + 1), c);
     most = std::max(most, h.Counts[b]);
   }
   bottom->append(lo, 0);
-  bottom->append(lo + width * static_cast<double>(h.Counts.size()), 0);
+  bottom->append(shown.Edge(h.Counts.size()), 0);
   auto* bars = new QAreaSeries(top, bottom);
   bars->setName(QObject::tr("samples"));
   QColor fill = DataColour;
@@ -116,7 +125,7 @@ QChart* NewHistogramChart(const THistogram& h, std::string_view column, std::opt
   bars->setBrush(fill);
   bars->setPen(QPen(DataColour, 1));
   Attach(chart, bars, x, y);
-  double xlo = lo, xhi = lo + width * static_cast<double>(h.Counts.size());
+  double xlo = lo, xhi = shown.Edge(h.Counts.size());
   if (nominal) {
     auto* mark = new QLineSeries;
     const std::string_view unit = ColumnUnit(column);
@@ -150,7 +159,8 @@ TSweepChartView::TSweepChartView(TSweepTable table, const QString& name, QWidget
   setWindowTitle(name + QStringLiteral(" - Rollcoater Results"));
   setObjectName(QStringLiteral("SweepChart"));
   for (const std::string_view c : ChartColumns()) column_->addItem(AxisTitle(c), Text(c));
-  column_->setCurrentIndex(column_->findData(QStringLiteral("Hr")));
+  const std::string_view first = Result("Hr").Name;  // the carried-over film: what a sweep is mostly for
+  column_->setCurrentIndex(column_->findData(QString::fromUtf8(first.data(), static_cast<qsizetype>(first.size()))));
   const std::vector<std::size_t> varied = table_.Varied();
   if (varied.size() == 1) kind_->addItem(tr("Line over %1").arg(Text(Inputs[varied[0]].Name)), QStringLiteral("line"));
   kind_->addItem(tr("Histogram"), QStringLiteral("histogram"));

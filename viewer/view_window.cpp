@@ -12,7 +12,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
@@ -27,6 +26,7 @@
 #include "viewer/export_dialog.h"
 #include "viewer/headless.h"
 #include "viewer/key_figures.h"
+#include "viewer/output_bytes.h"
 #include "viewer/results_page.h"
 #include "viewer/sweep_charts.h"
 
@@ -45,14 +45,7 @@ const std::array<QColor, 4> CaseColours = {QColor(0x33, 0x22, 0x88), QColor(0x44
 
 }  // namespace
 
-QString WriteTableCsv(const TResultsData& r, const QString& path) {
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly)) return out.errorString();
-  const std::string text = TableCsv(r);
-  out.write(text.data(), static_cast<qint64>(text.size()));
-  if (!out.commit()) return out.errorString();
-  return {};
-}
+QString WriteTableCsv(const TResultsData& r, const QString& path) { return WriteOutputBytes(path, TableCsv(r)); }
 
 TViewWindow::TViewWindow(QWidget* parent)
     : QMainWindow(parent),
