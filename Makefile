@@ -2,6 +2,8 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+SOFT_BUILD ?= build-soft
+AARCH64_BUILD ?= build-aarch64
 WINDOWS_BUILD ?= build-windows
 WINDOWS_TESTING ?= OFF
 JOBS       ?= $(shell nproc)
@@ -22,6 +24,8 @@ TEST_PACKAGES := locales libgtest-dev libbenchmark-dev clang libclang-rt-14-dev 
 # programs and tests (the wine command is in the package wine, which wine64
 # only recommends).
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix wine wine64
+# What the AArch64 cross build and its tests under emulation need.
+AARCH64_PACKAGES := g++-aarch64-linux-gnu qemu-user libgtest-dev cmake make
 
 # Installs the packages named in $(1) that are missing.
 define install_missing
@@ -35,8 +39,8 @@ endef
 # deps must finish before anything is built, also under make -j.
 .NOTPARALLEL:
 
-.PHONY: deps deps-run build build-programs asan-build test run bench bench-python package fuzz fuzz-build screenshot \
-        windows windows-test windows-screenshot win32-art clean
+.PHONY: deps deps-run build build-programs asan-build soft-build aarch64 test run bench bench-python package fuzz fuzz-build \
+        screenshot windows windows-test windows-screenshot win32-art clean
 
 deps-run:
 	$(call install_missing,$(RUN_PACKAGES))
@@ -60,9 +64,31 @@ asan-build:
 	cmake -S . -B $(ASAN_BUILD) -DROLLCOATER_UI=OFF -DROLLCOATER_BENCH=OFF -DROLLCOATER_SANITIZE=ON -DROLLCOATER_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-test: deps build asan-build
+# The core and its tests with the software model of the extended format, on
+# x86-64, where it must give the x87's results bit for bit.
+soft-build:
+	cmake -S . -B $(SOFT_BUILD) -DROLLCOATER_UI=OFF -DROLLCOATER_PYTHON=OFF -DROLLCOATER_BENCH=ON -DROLLCOATER_SOFT_EXTENDED=ON \
+	  -DROLLCOATER_WERROR=ON -DBUILD_TESTING=ON
+	cmake --build $(SOFT_BUILD) -j $(JOBS)
+
+# The core, rollcoater-cli, rollcoater-sweep and the core tests for 64-bit ARM
+# Linux (programs in $(AARCH64_BUILD)/bin), with GoogleTest built from Debian's
+# sources by the same cross compiler; ctest there runs everything under qemu-aarch64.
+aarch64:
+	$(call install_missing,$(AARCH64_PACKAGES))
+	cmake -S /usr/src/googletest -B $(AARCH64_BUILD)/_googletest -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX=$(CURDIR)/$(AARCH64_BUILD)/_googletest/install
+	cmake --build $(AARCH64_BUILD)/_googletest -j $(JOBS) --target install
+	cmake -S . -B $(AARCH64_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake \
+	  -DCMAKE_PREFIX_PATH=$(CURDIR)/$(AARCH64_BUILD)/_googletest/install -DROLLCOATER_UI=OFF -DROLLCOATER_PYTHON=OFF \
+	  -DROLLCOATER_BENCH=OFF -DROLLCOATER_WERROR=ON -DBUILD_TESTING=ON
+	cmake --build $(AARCH64_BUILD) -j $(JOBS)
+
+test: deps build asan-build soft-build aarch64
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(SOFT_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(AARCH64_BUILD) && ctest --output-on-failure -j $(JOBS)
 	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) tools/check_python_install.sh $(BUILD)
 	cd $(BUILD) && cpack
 	tools/check_package.sh $(BUILD)
@@ -76,8 +102,10 @@ run: deps-run build-programs
 	fi
 	$(BUILD)/bin/rollcoater
 
-bench: deps build
+bench: deps build soft-build
 	$(BUILD)/bin/rollcoater-bench
+	$(BUILD)/bin/rollcoater-extended-bench
+	$(SOFT_BUILD)/bin/rollcoater-bench --benchmark_filter='Calculation|WholeRun'
 	$(BUILD)/bin/rollcoater-start-bench
 	$(BUILD)/bin/rollcoater-view-bench
 
@@ -145,4 +173,4 @@ windows-test: build
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) build-python dist
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(SOFT_BUILD) $(AARCH64_BUILD) $(WINDOWS_BUILD) build-python dist

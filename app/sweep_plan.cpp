@@ -8,12 +8,13 @@
 #include <optional>
 #include <string>
 
+#include "model/extended.h"
 #include "report/number_text.h"
 
 namespace rollcoater {
 namespace {
 
-using L = long double;
+using L = TExtended;
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
@@ -27,7 +28,7 @@ void CheckFinite(double v) {
   if (!std::isfinite(v)) throw TSweepUsageError("a value beyond the range of a double");
 }
 
-void CheckSize(long double n) {
+void CheckSize(L n) {
   if (!(n <= L(MaxSweepCases))) throw TSweepUsageError("more than 100000000 values");
 }
 
@@ -50,18 +51,18 @@ TSweepUsageError NotDistinct(std::string_view why, L spacing) {
 // round onto one double only when they lie at most a spacing and twice that
 // apart, and only then are they compared one by one.
 void CheckDistinct(const TSweepValues& v, L gap, L spacing) {
-  if (gap >= spacing * (1 + 1.0L / 64)) return;
+  if (gap >= spacing * L(1 + 1.0L / 64)) return;
   for (std::uint64_t i = 1; i < v.size(); ++i)
     if (v[i] == v[i - 1]) throw NotDistinct("two values round onto one double: their distance is near", spacing);
 }
 
 // The value of the lowest set bit of a double; infinity for 0.
 L LowestBit(double v) {
-  if (v == 0) return std::numeric_limits<L>::infinity();
+  if (v == 0) return ExtendedInfinity();
   int e = 0;
   const double f = std::frexp(std::fabs(v), &e);  // |v| = f 2^e, 0.5 <= f < 1
   const auto significand = static_cast<std::uint64_t>(std::ldexp(f, 53));
-  return std::ldexp(1.0L, e - 53 + std::countr_zero(significand));
+  return ScaleByPowerOfTwo(L(1), e - 53 + std::countr_zero(significand));
 }
 
 std::vector<double> List(std::string_view valuesText) {
@@ -95,14 +96,14 @@ TSweepValues TSweepValues::Stepped(double start, double stop, double step) {
   if (start == stop) return std::vector<double>{start};  // one value, whatever STEP
   if (step == 0) throw TSweepUsageError("STEP must not be 0");
   const L spacing = Spacing(start, stop);
-  if (std::fabs(L(step)) < spacing) throw NotDistinct("STEP is below", spacing);
+  if (Abs(L(step)) < spacing) throw NotDistinct("STEP is below", spacing);
   TSweepValues v;
   v.kind_ = TKind::Step;
   v.start_ = start;
   v.stop_ = stop;
   v.step_ = step;
   // 0:1:0.1 must end at 1 although ten times the double 0.1 lies above it.
-  const L tolerance = std::fabs(L(step)) * 1e-9L;
+  const L tolerance = Abs(L(step)) * L(1e-9L);
   const L last = step > 0 ? L(stop) + tolerance : L(stop) - tolerance;
   auto passed = [&](std::uint64_t i) {
     const L x = L(start) + L(i) * step;
@@ -125,9 +126,9 @@ TSweepValues TSweepValues::Stepped(double start, double stop, double step) {
   CheckFinite(v[n - 1]);
   // START and STEP multiples of one power of two q, every value within 2^53 q:
   // each START + i STEP is a double, exactly, and so they differ.
-  const L magnitude = std::max(std::fabs(L(start)), std::fabs(L(stop))) + std::fabs(L(step));
-  if (magnitude > std::ldexp(std::min(LowestBit(start), LowestBit(step)), 53))
-    CheckDistinct(v, std::fabs(L(step)), spacing);
+  const L magnitude = std::max(Abs(L(start)), Abs(L(stop))) + Abs(L(step));
+  if (magnitude > ScaleByPowerOfTwo(std::min(LowestBit(start), LowestBit(step)), 53))
+    CheckDistinct(v, Abs(L(step)), spacing);
   return v;
 }
 
@@ -136,7 +137,7 @@ TSweepValues TSweepValues::Counted(double start, double stop, std::uint64_t coun
   if (count < 2) throw TSweepUsageError("COUNT must be at least 2");
   CheckSize(L(count));
   const L spacing = Spacing(start, stop);
-  const L gap = std::fabs(L(stop) - start) / L(count - 1);
+  const L gap = Abs(L(stop) - start) / L(count - 1);
   if (gap < spacing) throw NotDistinct("COUNT is too large: consecutive values lie closer than", spacing);
   TSweepValues v;
   v.kind_ = TKind::Count;

@@ -7,13 +7,14 @@
 #include "app/case_outcome.h"
 #include "model/inputs.h"
 #include "model/gap_summary.h"
+#include "model/extended.h"
 #include "model/result_quantities.h"
 #include "report/number_text.h"
 
 namespace rollcoater {
 namespace {
 
-using L = long double;
+using L = TExtended;
 
 // The entry in Results of each TTargetQuantity.
 constexpr std::array<const TResultInfo*, TargetQuantities.size()> QuantityResults = {
@@ -99,7 +100,7 @@ TTargetResult SolveForTarget(const TTargetRequest& rq, TSolutionGrid& g) {
     return p;
   };
   const L target = rq.Target;
-  auto closeEnough = [&](const TTargetPoint& p) { return std::fabs(p.Value - target) <= L(rq.RTol) * std::fabs(target); };
+  auto closeEnough = [&](const TTargetPoint& p) { return Abs(p.Value - target) <= L(rq.RTol) * Abs(target); };
   auto finish = [&](TTargetStatus s, const TTargetPoint& at) {
     r.Status = s;
     r.At = at;
@@ -132,20 +133,20 @@ TTargetResult SolveForTarget(const TTargetRequest& rq, TSolutionGrid& g) {
       fc = fa;
       d = e = L(b.Input) - a.Input;
     }
-    if (std::fabs(fc) < std::fabs(fb)) {
+    if (Abs(fc) < Abs(fb)) {
       a = b, b = cc, cc = a;
       fa = fb, fb = fc, fc = fa;
     }
     const L xm = (L(cc.Input) - b.Input) / 2;
-    const L scale = std::max(std::fabs(L(b.Input)), std::fabs(L(cc.Input)));
-    if (2 * std::fabs(xm) <= L(rq.XTol)) return finish(TTargetStatus::Found, b);  // b: the end nearer the target
-    if (2 * std::fabs(xm) <= L(BracketClosed) * scale || std::nextafter(b.Input, cc.Input) == cc.Input) {
+    const L scale = std::max(Abs(L(b.Input)), Abs(L(cc.Input)));
+    if (2 * Abs(xm) <= L(rq.XTol)) return finish(TTargetStatus::Found, b);  // b: the end nearer the target
+    if (2 * Abs(xm) <= L(BracketClosed) * scale || std::nextafter(b.Input, cc.Input) == cc.Input) {
       // No input between b and cc is left to try: the quantity jumps over the target here.
       r.Beyond = b.Input < cc.Input ? cc : b;
       return finish(TTargetStatus::Jump, b.Input < cc.Input ? b : cc);
     }
     const L tol = L(BracketClosed) / 4 * scale;  // the smallest step worth a run
-    if (std::fabs(e) >= tol && std::fabs(fa) > std::fabs(fb)) {
+    if (Abs(e) >= tol && Abs(fa) > Abs(fb)) {
       L p, q;
       const L s = fb / fa;
       if (a.Input == cc.Input) {  // secant through a and b
@@ -159,7 +160,7 @@ TTargetResult SolveForTarget(const TTargetRequest& rq, TSolutionGrid& g) {
       if (p > 0) q = -q;
       else p = -p;
       // Interpolate only when the step stays well inside the bracket and shrinks fast enough.
-      if (2 * p < std::min(3 * xm * q - std::fabs(tol * q), std::fabs(e * q))) {
+      if (2 * p < std::min(3 * xm * q - Abs(tol * q), Abs(e * q))) {
         e = d;
         d = p / q;
       } else {
@@ -170,7 +171,7 @@ TTargetResult SolveForTarget(const TTargetRequest& rq, TSolutionGrid& g) {
     }
     a = b;
     fa = fb;
-    b = run(static_cast<double>(L(b.Input) + (std::fabs(d) > tol ? d : std::copysign(tol, xm))));
+    b = run(static_cast<double>(L(b.Input) + (Abs(d) > tol ? d : CopySign(tol, xm))));
     if (!b.Complete()) return finish(TTargetStatus::RunFailed, b);
     if (closeEnough(b)) return finish(TTargetStatus::Found, b);
     fb = f(b);

@@ -50,7 +50,7 @@ endif()
 if(TARGET rollcoater-view)
   list(APPEND ROLLCOATER_MAN_PAGES "rollcoater-view|plot reverse roll coater results files")
 endif()
-if(HELP2MAN_PROGRAM AND GZIP_PROGRAM)
+if(HELP2MAN_PROGRAM AND GZIP_PROGRAM AND NOT CMAKE_CROSSCOMPILING)  # help2man runs the programs
   set(man_files)
   foreach(entry IN LISTS ROLLCOATER_MAN_PAGES)
     string(REPLACE "|" ";" parts "${entry}")

@@ -1,10 +1,6 @@
 #pragma once
 // The validated inputs of one calculation.
-#include <limits>
 #include <string>
-
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "intermediates need the x87 extended format (64-bit significand)");
 
 namespace rollcoater {
 

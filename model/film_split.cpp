@@ -9,13 +9,21 @@
 
 namespace rollcoater {
 
-long double GridQuotient(double X1, double X2) {
-  using L = long double;
-  return (L(X1) - X2) / 0.01L;
+namespace {
+
+// The grid spacing, the halfway point of a rounding and the search's first steps, as extended values.
+constexpr TExtended Spacing = TExtended(0.01L), Half = TExtended(0.5L), Tenth = TExtended(0.1L);
+constexpr TExtended GridLimit = TExtended(MaxGridIndex + 0.5L);
+
+}  // namespace
+
+TExtended GridQuotient(double X1, double X2) {
+  using L = TExtended;
+  return (L(X1) - X2) / Spacing;
 }
 
 double FalsePositionPoint(double Xp, double Pp, double Xn, double Pn) {
-  using L = long double;
+  using L = TExtended;
   const double a = static_cast<double>((L(Pn) - Pp) / (L(Xn) - Xp));
   const double b = static_cast<double>(Pn - L(a) * Xn);
   return static_cast<double>(-L(b) / a);
@@ -27,7 +35,7 @@ namespace {
 // inlined, so its arithmetic is the same as when it was written in place.
 template <typename Gradient>
 TMarchResult March(const TCoaterCase& c, TSolutionGrid& g, double X1, const Gradient& gradient) {
-  using L = long double;
+  using L = TExtended;
   g.X1 = X1;
   g.H1 = GapHeight(c, X1);  // the gradient vanishes where the gap is H1
 
@@ -35,15 +43,15 @@ TMarchResult March(const TCoaterCase& c, TSolutionGrid& g, double X1, const Grad
   // judged on the quotient, so that no distance is too large to round.
   const L q = GridQuotient(X1, c.X2);
   if (FloatErrorIn(q)) RaiseFloatError("the grid size is undefined for the trial " + PositionText("X1", X1));
-  if (q > MaxGridIndex + 0.5L) return TMarchResult::TooManyPoints;  // 6000.5 itself rounds to 6000
-  if (q <= 0.5L) return TMarchResult::TooFewPoints;                 // 0.5 rounds to 0
-  const int N = static_cast<int>(std::llrint(q));
+  if (q > GridLimit) return TMarchResult::TooManyPoints;  // 6000.5 itself rounds to 6000
+  if (q <= Half) return TMarchResult::TooFewPoints;                 // 0.5 rounds to 0
+  const int N = static_cast<int>(RoundToInteger(q));
   g.N = N;
 
   g.P[N] = 0;
   for (int i = 0; i <= N; ++i) {
     const int k = N - i;
-    g.X[k] = static_cast<double>(X1 - i * 0.01L);
+    g.X[k] = static_cast<double>(X1 - L(i) * Spacing);
     g.H[k] = GapHeight(c, g.X[k]);
     g.CurrentGap = g.H[k];
     // The gradient depends only on CurrentGap, so it is the same in all four
@@ -64,7 +72,7 @@ TMarchResult March(const TCoaterCase& c, TSolutionGrid& g, double X1, const Grad
 // underflow, as for Mu = 0, go on to the flow field's own error.)
 TSearchResult Decided(const TSolutionGrid& g, double X1) {
   constexpr double Smallest = std::numeric_limits<double>::min();
-  if (std::fetestexcept(FE_UNDERFLOW) && std::fabs(g.P[0]) < Smallest && std::fabs(g.P[1]) < Smallest)
+  if (((std::fetestexcept(FE_UNDERFLOW) | ExtendedFlags()) & FE_UNDERFLOW) && std::fabs(g.P[0]) < Smallest && std::fabs(g.P[1]) < Smallest)
     RaiseFloatError(TFloatFault::Underflow, "the pressures underflow at the trial " + PositionText("X1", X1) +
                                                 ": the viscosity is too small for the inputs");
   return TSearchResult::SplitFound;
@@ -72,7 +80,7 @@ TSearchResult Decided(const TSolutionGrid& g, double X1) {
 
 template <typename Gradient>
 TSearchResult Search(const TCoaterCase& c, TSolutionGrid& g, const Gradient& gradient, const TTrialObserver& onTrial) {
-  using L = long double;
+  using L = TExtended;
   double X1 = 0.6;
   double Pp = -1.0, Xp = 0;  // latest trial with a positive inlet-end pressure
   double Pn = +1.0, Xn = 0;  // latest trial with a negative one
@@ -98,13 +106,13 @@ TSearchResult Search(const TCoaterCase& c, TSolutionGrid& g, const Gradient& gra
     if (P0 > 0) {  // too much pressure left at the inlet: move upstream
       Pp = P0;
       Xp = X1;
-      X1 = L(Pp) * Pn > 0 ? static_cast<double>(X1 - 0.1L) : falsePosition();
+      X1 = L(Pp) * Pn > 0 ? static_cast<double>(X1 - Tenth) : falsePosition();
     } else if (P0 == 0) {
       return Decided(g, X1);
     } else {  // the pressure fell below zero: move downstream
       Pn = P0;
       Xn = X1;
-      X1 = L(Pp) * Pn > 0 ? static_cast<double>(X1 + 0.1L) : falsePosition();
+      X1 = L(Pp) * Pn > 0 ? static_cast<double>(X1 + Tenth) : falsePosition();
     }
   }
   return TSearchResult::SplitNotFound;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "model/coater_case.h"
+#include "model/extended.h"
 #include "model/solution_grid.h"
 
 namespace rollcoater {
@@ -25,7 +26,7 @@ enum class TSearchResult {
 };
 
 // (X1 - X2)/0.01 at extended precision: the grid size N before rounding.
-long double GridQuotient(double X1, double X2);
+TExtended GridQuotient(double X1, double X2);
 
 // The zero of the line through (Xp, Pp) and (Xn, Pn), computed in three stored
 // steps: slope a = (Pn - Pp)/(Xn - Xp), intercept b = Pn - a Xn, X1 = -b/a.

@@ -5,7 +5,7 @@
 namespace rollcoater {
 
 TFloatFault PendingFloatFault() {
-  const int raised = std::fetestexcept(TrappedFloatExceptions);
+  const int raised = RaisedFloatExceptions();
   if (raised & FE_DIVBYZERO) return TFloatFault::DivisionByZero;
   if (raised & FE_OVERFLOW) return TFloatFault::Overflow;
   if (raised & FE_INVALID) return TFloatFault::Invalid;

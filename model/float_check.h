@@ -9,10 +9,12 @@
 // side effects and may move it past a flag test (x87 values do not live across
 // a call, so it likes to), or drop a result nobody reads. FloatErrorIn() first
 // forces the results it is given into memory, behind a barrier the optimiser
-// keeps in place, and only then reads the flags.
+// keeps in place, and only then reads the flags. Where the extended type is the
+// software model, its own flags count with the processor's.
 #include <cfenv>
 #include <string>
 
+#include "model/extended.h"
 #include "model/run_error.h"
 
 namespace rollcoater {
@@ -25,7 +27,9 @@ inline void SettleFloat(const T& result) {
   asm volatile("" : : "m"(result) : "memory");
 }
 
-inline bool FloatErrorPending() { return std::fetestexcept(TrappedFloatExceptions) != 0; }
+inline int RaisedFloatExceptions() { return (std::fetestexcept(TrappedFloatExceptions) | ExtendedFlags()) & TrappedFloatExceptions; }
+
+inline bool FloatErrorPending() { return RaisedFloatExceptions() != 0; }
 
 // True when the arithmetic that produced `results` (or anything before it
 // since the flags were last cleared) raised a trapped error.
@@ -35,7 +39,10 @@ inline bool FloatErrorIn(const T&... results) {
   return FloatErrorPending();
 }
 
-inline void ClearFloatFlags() { std::feclearexcept(FE_ALL_EXCEPT); }
+inline void ClearFloatFlags() {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  SetExtendedFlags(0);
+}
 
 // The fault the flags show now, by the order above.
 TFloatFault PendingFloatFault();

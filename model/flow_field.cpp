@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "model/extended.h"
 #include "model/float_check.h"
 #include "model/gap.h"
 #include "model/power_law.h"
@@ -17,8 +18,8 @@ std::string FailureAt(const TSolutionGrid& g, int k) { return "the flow field fa
 // Carried-over film: Hr = H1 U1 / (2 (U1 + |U2|)), Qr = U1 Hr; the profile at
 // the film split is linear for every liquid.
 void ComputeCarriedOverFilm(const TCoaterCase& c, TSolutionGrid& g) {
-  using L = long double;
-  const double W = static_cast<double>((L(c.U1) / (std::fabs(L(c.U2)) + c.U1)) * g.H1);
+  using L = TExtended;
+  const double W = static_cast<double>((L(c.U1) / (Abs(L(c.U2)) + c.U1)) * g.H1);
   g.Qr = static_cast<double>(L(c.U1) * W / 2);
   g.Hr = static_cast<double>(L(g.Qr) / c.U1);
   if (FloatErrorIn(g.Qr, g.Hr)) RaiseFloatError("the carried-over film could not be computed");
@@ -27,7 +28,7 @@ void ComputeCarriedOverFilm(const TCoaterCase& c, TSolutionGrid& g) {
 }  // namespace
 
 void ComputeFlowField(const TCoaterCase& c, TSolutionGrid& g) {
-  using L = long double;
+  using L = TExtended;
   constexpr int Last = ProfilePoints - 1;
   for (int k = 0; k <= g.N; ++k) {
     const double h = g.H[k];

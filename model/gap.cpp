@@ -2,15 +2,16 @@
 
 #include <cmath>
 
+#include "model/extended.h"
 #include "model/float_check.h"
 
 namespace rollcoater {
 
 double GapHeight(const TCoaterCase& c, double x) {
-  using L = long double;
-  const L t1 = std::sqrt(L(c.R1) * c.R1 - L(x) * x);
+  using L = TExtended;
+  const L t1 = Sqrt(L(c.R1) * c.R1 - L(x) * x);
   const L e = (L(c.H0) + c.R1) - t1 + c.R2;
-  const L t2 = std::sqrt(L(c.R2) * c.R2 - L(x) * x);
+  const L t2 = Sqrt(L(c.R2) * c.R2 - L(x) * x);
   const double h = static_cast<double>(e - t2);
   if (FloatErrorIn(h)) {
     const TFloatFault fault = PendingFloatFault();
@@ -25,7 +26,7 @@ double GapHeight(const TCoaterCase& c, double x) {
 }
 
 double PressureGradientAt(const TCoaterCase& c, double H1, double h) {
-  using L = long double;
+  using L = TExtended;
   L a = (6 * L(c.Mu)) / (L(H1) * H1);
   a = a * (L(c.U1) + c.U2);
   a = a * (1 - L(H1) / h);

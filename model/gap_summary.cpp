@@ -3,13 +3,14 @@
 #include <cmath>
 #include <cstddef>
 
+#include "model/extended.h"
 #include "model/float_check.h"
 #include "model/power_law.h"
 
 namespace rollcoater {
 
 TPressureSummary SummarizePressure(std::span<const double> X, std::span<const double> P) {
-  using L = long double;
+  using L = TExtended;
   TPressureSummary s;
   if (X.empty() || X.size() != P.size()) return s;
   std::size_t kMax = 0, kMin = 0;
@@ -23,12 +24,12 @@ TPressureSummary SummarizePressure(std::span<const double> X, std::span<const do
   s.xPmax = X[kMax];
   s.Pmin = P[kMin];
   s.xPmin = X[kMin];
-  s.F = static_cast<double>(0.01L * area);
+  s.F = static_cast<double>(L(0.01L) * area);
   return s;
 }
 
 TGapSummary SummarizeGap(const TCoaterCase& c, const TSolutionGrid& g) {
-  using L = long double;
+  using L = TExtended;
   TGapSummary s;
   if (g.N < 0) return s;
   const std::size_t n = static_cast<std::size_t>(g.N) + 1;
@@ -57,8 +58,8 @@ TGapSummary SummarizeGap(const TCoaterCase& c, const TSolutionGrid& g) {
   for (std::size_t k = 0; k < n; ++k) {
     const L pressurePart = L(g.DP[k]) * g.H[k] / 2;
     const L shearPart = L(c.Mu) * (L(c.U1) - c.U2) / g.H[k];
-    tau1 = std::fmax(tau1, std::fabs(-pressurePart - shearPart));
-    tau2 = std::fmax(tau2, std::fabs(pressurePart - shearPart));
+    tau1 = Max(tau1, Abs(-pressurePart - shearPart));
+    tau2 = Max(tau2, Abs(pressurePart - shearPart));
   }
   s.Tau1max = static_cast<double>(tau1);
   s.Tau2max = static_cast<double>(tau2);

@@ -96,13 +96,15 @@ template <typename Real>
 TDecimalForm EighteenDigits(Real v) {
   TDecimalForm f;
   if (v == 0) return f;
-  f.negative = std::signbit(v);
+  f.negative = SignBit(v);
   if constexpr (std::is_same_v<Real, double>) {
     if (EighteenDigitsExact(std::fabs(v), f)) return f;
   }
   char buf[48];
-  // d.ddddddddddddddddde+XX: 18 digits, correctly rounded by the library.
-  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, MaxDigits - 1);
+  // d.ddddddddddddddddde+XX: 18 digits, correctly rounded by the library; an
+  // extended value goes through the host's long double, which holds it exactly.
+  using THost = std::conditional_t<std::is_same_v<Real, double>, double, long double>;
+  auto res = std::to_chars(buf, buf + sizeof buf, static_cast<THost>(Abs(v)), std::chars_format::scientific, MaxDigits - 1);
   const char* p = buf;
   f.digits[0] = *p++;
   ++p;  // the '.'
@@ -164,9 +166,9 @@ char* PutExponentDigits(char* out, int e, int width) {
 
 template <typename Real>
 bool AppendNonFinite(std::string& out, Real v) {
-  if (std::isnan(v)) {
+  if (IsNaN(v)) {
     out += "NAN";
-  } else if (std::isinf(v)) {
+  } else if (IsInf(v)) {
     out += v < 0 ? "-INF" : "INF";
   } else {
     return false;
@@ -239,7 +241,7 @@ void PutExponent(std::string& out, Real value, int P, int D, char mark) {
 
 void AppendExponent(std::string& out, double value, int P, int D, char mark) { PutExponent(out, value, P, D, mark); }
 
-void AppendExponent(std::string& out, long double value, int P, int D, char mark) {
+void AppendExponent(std::string& out, TExtended value, int P, int D, char mark) {
   PutExponent(out, value, P, D, mark);
 }
 
@@ -262,7 +264,7 @@ std::string FormatExponent(double value, int P, int D, char mark) {
   return s;
 }
 
-std::string FormatExponent(long double value, int P, int D, char mark) {
+std::string FormatExponent(TExtended value, int P, int D, char mark) {
   std::string s;
   AppendExponent(s, value, P, D, mark);
   return s;
@@ -296,26 +298,15 @@ std::string FormatInteger(std::int32_t n) {
 
 namespace {
 
-// 10^n for 0 <= n <= 27 is exact in the extended format (5^27 < 2^64).
-constexpr std::array<long double, 28> ExactPowers = [] {
-  std::array<long double, 28> p{};
-  long double v = 1;
-  for (auto& x : p) {
-    x = v;
-    v *= 10;
-  }
-  return p;
-}();
-
 // value x 10^n at extended precision; one rounding for |n| <= 27.
-long double ScaleByPowerOfTen(long double value, int n) {
+TExtended ScaleByPowerOfTen(TExtended value, int n) {
   const bool divide = n < 0;
   unsigned m = divide ? -static_cast<unsigned>(n) : static_cast<unsigned>(n);
   // Split very large scales so that the power itself stays finite.
   constexpr unsigned Chunk = 4000;
   while (m > 0) {
     const unsigned step = std::min(m, Chunk);
-    const long double power = step < ExactPowers.size() ? ExactPowers[step] : std::pow(10.0L, static_cast<long double>(step));
+    const TExtended power = PowerOfTen(static_cast<int>(step));
     value = divide ? value / power : value * power;
     m -= step;
   }
@@ -335,7 +326,7 @@ std::optional<double> ReadNumber(std::string_view text, char mark) {
 
   // Integer and fraction digits together form one integer, accumulated exactly
   // for up to 19 digits.
-  long double mantissa = 0;
+  TExtended mantissa = 0;
   bool any = false;
   long long fractionDigits = 0;
   while (i < end && IsDigit(text[i])) {
@@ -364,14 +355,14 @@ std::optional<double> ReadNumber(std::string_view text, char mark) {
   while (i < end && text[i] == ' ') ++i;
   if (i != end) return std::nullopt;
 
-  long double value = mantissa;
+  TExtended value = mantissa;
   const long long n = exponent - fractionDigits;
   if (value != 0 && n != 0) {
     constexpr long long Limit = 100000;  // far beyond both ends of the extended range
     value = ScaleByPowerOfTen(value, static_cast<int>(std::clamp(n, -Limit, Limit)));
   }
   if (negative) value = -value;
-  if (!std::isfinite(value)) return std::nullopt;  // overflow of the extended range
+  if (!IsFinite(value)) return std::nullopt;  // overflow of the extended range
   const double result = static_cast<double>(value);
   if (std::isinf(result)) return std::nullopt;  // beyond the largest finite double
   return result;
@@ -384,11 +375,13 @@ std::optional<double> ParseNumber(std::string_view text, char mark) {
   // They are put back by clearing and raising: MinGW-w64's fesetexceptflag
   // also clears the SSE exception masks, after which an inexact result traps.
   const int saved = std::fetestexcept(FE_ALL_EXCEPT);
+  const int savedExtended = ExtendedFlags();
   const std::optional<double> result = ReadNumber(text, mark);
   // The compiler knows nothing of the flags: keep the arithmetic before the restore.
   asm volatile("" : : "m"(result) : "memory");
   std::feclearexcept(FE_ALL_EXCEPT);
   if (saved != 0) std::feraiseexcept(saved);
+  SetExtendedFlags(savedExtended);
   return result;
 }
 

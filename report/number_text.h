@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/extended.h"
 #include "report/decimal_mark.h"
 
 namespace rollcoater {
@@ -19,7 +20,7 @@ std::string FormatFixed(double value, int P, int D, char mark = DecimalMark());
 
 // Exponent form: P mantissa digits (2..18), at least D exponent digits ("1.52E+03").
 std::string FormatExponent(double value, int P, int D, char mark = DecimalMark());
-std::string FormatExponent(long double value, int P, int D, char mark = DecimalMark());
+std::string FormatExponent(TExtended value, int P, int D, char mark = DecimalMark());
 
 // Fixed form with precision W, right-aligned with blanks to W characters;
 // a wider text comes back unpadded and uncut.
@@ -40,7 +41,7 @@ std::optional<double> ParseNumber(std::string_view text, char mark = DecimalMark
 // Appending forms for the results writer, which builds long texts.
 void AppendFixed(std::string& out, double value, int P, int D, char mark);
 void AppendExponent(std::string& out, double value, int P, int D, char mark);
-void AppendExponent(std::string& out, long double value, int P, int D, char mark);
+void AppendExponent(std::string& out, TExtended value, int P, int D, char mark);
 void AppendRight(std::string& out, double value, int W, int D, char mark);
 
 }  // namespace rollcoater

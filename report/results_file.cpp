@@ -117,7 +117,7 @@ std::string ResultsText(const TSolutionGrid& g, char mark) {
     s += FormatInteger(j);
     s += "   ";
     // The height is formatted from the extended value, not rounded to double.
-    AppendExponent(s, (static_cast<long double>(g.H[0]) / 20) * j, 4, 2, mark);
+    AppendExponent(s, (TExtended(g.H[0]) / 20) * j, 4, 2, mark);
     s += "    ";
     AppendRight(s, g.U[0][j], 6, 2, mark);
     s += Crlf;

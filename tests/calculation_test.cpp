@@ -29,7 +29,7 @@ TEST(Calculate, ClearsTheFlagsBeforeAndAfter) {
   EXPECT_EQ(out.Description, "");
   EXPECT_GT(out.Trials, 1);
   EXPECT_GT(g->N, 400);
-  EXPECT_EQ(std::fetestexcept(TrappedFloatExceptions), 0);
+  EXPECT_EQ(RaisedFloatExceptions(), 0);
 }
 
 TEST(Calculate, NamesTheFloatingPointErrorThatEndedIt) {
@@ -75,7 +75,7 @@ TEST(Calculate, NamesTheFloatingPointErrorThatEndedIt) {
     EXPECT_EQ(out.Description.find("smaller roll radius") != std::string::npos, r.fault == TFloatFault::Invalid)
         << out.Description;
     ExpectNoResult(*g);
-    EXPECT_EQ(std::fetestexcept(TrappedFloatExceptions), 0);
+    EXPECT_EQ(RaisedFloatExceptions(), 0);
   }
 }
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "program_command.h"
 #include "report/results_file.h"
 #include "small_file_system.h"
 #include "test_cases.h"
@@ -56,10 +57,12 @@ Outcome RunCli(const fs::path& dir, const std::vector<std::string>& args, const 
       const rlimit limit{launch.fileSizeLimit, launch.fileSizeLimit};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
     }
-    std::vector<char*> argv{const_cast<char*>(ROLLCOATER_CLI)};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    std::vector<std::string> command = rollcoater::ProgramCommand(ROLLCOATER_CLI);
+    command.insert(command.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : command) argv.push_back(a.data());
     argv.push_back(nullptr);
-    execv(ROLLCOATER_CLI, argv.data());
+    execv(argv[0], argv.data());
     _exit(127);
   }
   int status = 0;

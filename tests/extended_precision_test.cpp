@@ -64,7 +64,7 @@ TEST(ExtendedPrecision, GridQuotientAndTheGridSizeItRoundsTo) {
   // N = 425. In double X1 - X2 rounds to 4.255 and the quotient to 425.5
   // exactly, which rounds to the even 426.
   const double X1 = 0x1.051eb851eb851p-2;
-  EXPECT_EQ(GridQuotient(X1, -4.0), 0xD4BFFFFFFFFFFF48p-55L);  // in double: 0xD4C0000000000000p-55L
+  EXPECT_EQ(GridQuotient(X1, -4.0), TExtended(0xD4BFFFFFFFFFFF48p-55L));  // in double: 0xD4C0000000000000p-55L
   TCoaterCase c = DefaultCase();
   auto g = NewGrid();
   ASSERT_EQ(MarchPressure(c, *g, X1), TMarchResult::Marched);

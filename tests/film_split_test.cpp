@@ -93,11 +93,11 @@ TEST(MarchPressure, GridSizeAtExactHalvesAndTheCapacityEdge) {
   // interval. Just above the half there is one.
   c.X2 = -0.005;
   const double half = -0x1.ecp-64;
-  ASSERT_EQ(GridQuotient(half, c.X2), 0.5L);
+  ASSERT_EQ(GridQuotient(half, c.X2), TExtended(0.5));
   g->N = 77;
   EXPECT_EQ(MarchPressure(c, *g, half), TMarchResult::TooFewPoints);
   EXPECT_EQ(g->N, 77);  // untouched
-  ASSERT_GT(GridQuotient(1e-19, c.X2), 0.5L);
+  ASSERT_GT(GridQuotient(1e-19, c.X2), TExtended(0.5));
   EXPECT_EQ(MarchPressure(c, *g, 1e-19), TMarchResult::Marched);
   EXPECT_EQ(g->N, 1);
 
@@ -106,13 +106,13 @@ TEST(MarchPressure, GridSizeAtExactHalvesAndTheCapacityEdge) {
   c.R1 = c.R2 = 100;
   c.X2 = -60;
   const double edge = 0x1.47ae147ae1478p-8;
-  ASSERT_EQ(GridQuotient(edge, c.X2), 6000.5L);
+  ASSERT_EQ(GridQuotient(edge, c.X2), TExtended(6000.5));
   EXPECT_EQ(MarchPressure(c, *g, edge), TMarchResult::Marched);
   EXPECT_EQ(g->N, MaxGridIndex);
-  EXPECT_EQ(g->X[0], static_cast<double>(edge - MaxGridIndex * 0.01L));
+  EXPECT_EQ(g->X[0], static_cast<double>(edge - TExtended(MaxGridIndex) * TExtended(0.01L)));
   double beyond = edge;
-  for (int i = 0; i < 64 && GridQuotient(beyond, c.X2) <= 6000.5L; ++i) beyond = std::nextafter(beyond, 1.0);
-  ASSERT_GT(GridQuotient(beyond, c.X2), 6000.5L);
+  for (int i = 0; i < 64 && GridQuotient(beyond, c.X2) <= TExtended(6000.5); ++i) beyond = std::nextafter(beyond, 1.0);
+  ASSERT_GT(GridQuotient(beyond, c.X2), TExtended(6000.5));
   g->N = 77;
   EXPECT_EQ(MarchPressure(c, *g, beyond), TMarchResult::TooManyPoints);
   EXPECT_EQ(g->N, 77);  // untouched
@@ -122,13 +122,13 @@ TEST(MarchPressure, GridSizeRoundsHalvesToEven) {
   // Each pair makes (X1 - X2)/0.01 exactly a half at extended precision.
   struct Row {
     double X1, X2;
-    long double half;
+    TExtended half;
     int N;
-  } rows[] = {{0.015, -0.11, 12.5L, 12}, {0.165, -0.21, 37.5L, 38}, {0.385, -0.24, 62.5L, 62}, {0.455, -0.42, 87.5L, 88}};
+  } rows[] = {{0.015, -0.11, 12.5, 12}, {0.165, -0.21, 37.5, 38}, {0.385, -0.24, 62.5, 62}, {0.455, -0.42, 87.5, 88}};
   for (const Row& r : rows) {
     TCoaterCase c = DefaultCase();
     c.X2 = r.X2;
-    ASSERT_EQ((static_cast<long double>(r.X1) - r.X2) / 0.01L, r.half) << r.X1;
+    ASSERT_EQ((TExtended(r.X1) - r.X2) / TExtended(0.01L), r.half) << r.X1;
     auto g = NewGrid();
     ASSERT_EQ(MarchPressure(c, *g, r.X1), TMarchResult::Marched);
     EXPECT_EQ(g->N, r.N) << r.X1;
@@ -239,7 +239,7 @@ void ExpectSearchOrder(const std::vector<std::pair<double, double>>& trials) {
     (P0 > 0 ? Xp : Xn) = X1;
     const double next = trials[i + 1].first;
     if (!(positive && negative)) {
-      EXPECT_EQ(next, static_cast<double>(P0 > 0 ? X1 - 0.1L : X1 + 0.1L)) << i;
+      EXPECT_EQ(next, static_cast<double>(P0 > 0 ? X1 - TExtended(0.1L) : X1 + TExtended(0.1L))) << i;
     } else {
       EXPECT_GT(next, std::min(Xp, Xn)) << i;
       EXPECT_LT(next, std::max(Xp, Xn)) << i;
@@ -271,7 +271,7 @@ TEST(FindFilmSplit, BracketsByTenthsThenUsesFalsePosition) {
   std::vector<double> X1s;
   FindFilmSplit(c, *g, [&](double X1, double) { X1s.push_back(X1); });
   ASSERT_GE(X1s.size(), 3u);
-  EXPECT_EQ(X1s[1], static_cast<double>(0.6L - 0.1L));
+  EXPECT_EQ(X1s[1], static_cast<double>(TExtended(0.6L) - TExtended(0.1L)));
 }
 
 TEST(FindFilmSplit, OtherCasesMeetTheStopTest) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "model/extended.h"
 #include "model/gap.h"
 #include "model/run_error.h"
 #include "test_cases.h"
@@ -19,7 +20,7 @@ TEST(GapHeight, IsTheMinimumGapAtTheNipAndEvenInX) {
   for (double x : {0.01, 0.6, 1.23, 3.99, 4.0, 5.0}) EXPECT_EQ(GapHeight(c, x), GapHeight(c, -x)) << x;
   // Grows away from the nip: h = H0 + R1 + R2 - sqrt(R1^2 - x^2) - sqrt(R2^2 - x^2).
   EXPECT_NEAR(GapHeight(c, 4.0), 0.25 + 15 - std::sqrt(84.0) - 3.0, 1e-15);
-  EXPECT_EQ(GapHeight(c, 5.0), static_cast<double>((0.25L + 10) - std::sqrt(75.0L) + 5));  // the smaller roll's edge is still defined
+  EXPECT_EQ(GapHeight(c, 5.0), static_cast<double>((TExtended(0.25) + 10) - Sqrt(TExtended(75)) + 5));  // the smaller roll's edge is still defined
 }
 
 TEST(GapHeight, BeyondTheSmallerRadiusIsAnError) {

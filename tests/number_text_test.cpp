@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RightForm,
                                          RightRow{-12.34, "-12.34", "-12.340", "-12.34"}));
 
 struct ExponentRow {
-  long double value;
+  TExtended value;
   const char* e32;
   const char* e42;
 };
@@ -111,8 +111,8 @@ TEST_P(ExponentForm, MatchesTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ExponentForm,
-                         testing::Values(ExponentRow{0.0L, "0.00E+00", "0.000E+00"},
-                                         ExponentRow{-0.0L, "0.00E+00", "0.000E+00"},
+                         testing::Values(ExponentRow{0.0, "0.00E+00", "0.000E+00"},
+                                         ExponentRow{-0.0, "0.00E+00", "0.000E+00"},
                                          ExponentRow{1523.7, "1.52E+03", "1.524E+03"},
                                          ExponentRow{-1523.7, "-1.52E+03", "-1.524E+03"},
                                          ExponentRow{45678.9, "4.57E+04", "4.568E+04"},
@@ -132,7 +132,7 @@ TEST(NumberText, OnlyTheExactBinaryValueCounts) {
 
 TEST(NumberText, ExtendedValuesKeepTheirOwnDigits) {
   // 0.1L and 0.1 differ beyond the 17th digit; a cut at digit 18 sees it.
-  EXPECT_EQ(FormatExponent(0.1L, 18, 2, '.'), "1.00000000000000000E-01");
+  EXPECT_EQ(FormatExponent(TExtended(0.1L), 18, 2, '.'), "1.00000000000000000E-01");
   EXPECT_EQ(FormatExponent(0.1, 18, 2, '.'), "1.00000000000000006E-01");
 }
 
@@ -252,11 +252,16 @@ TEST(ParseNumber, LeavesTheFloatingPointFlagsAsItFoundThem) {
     for (const char* text : texts) {
       std::feclearexcept(FE_ALL_EXCEPT);
       if (before) std::feraiseexcept(before);
+      SetExtendedFlags(before & (FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW));  // the software model's, where it serves
+      // Raising overflow by an operation (AArch64's C library) raises inexact with it.
+      const int raised = std::fetestexcept(FE_ALL_EXCEPT);
       (void)ParseNumber(text, '.');
-      EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), before) << text;
+      EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), raised) << text;
+      EXPECT_EQ(ExtendedFlags(), ROLLCOATER_EXTENDED_IS_SOFT ? before & (FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) : 0) << text;
     }
   }
   std::feclearexcept(FE_ALL_EXCEPT);
+  SetExtendedFlags(0);
 }
 
 TEST(DecimalMark, CommaWritesAndReadsOnlyComma) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/sweep.h"
+#include "program_command.h"
 #include "app/sweep_plan.h"
 #include "small_file_system.h"
 #include "test_cases.h"
@@ -37,10 +38,12 @@ struct Outcome {
 enum class TStdout { File, ClosedPipe };
 
 [[noreturn]] void ExecSweep(const std::vector<std::string>& args) {
-  std::vector<char*> argv{const_cast<char*>(ROLLCOATER_SWEEP)};
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  std::vector<std::string> command = rollcoater::ProgramCommand(ROLLCOATER_SWEEP);
+  command.insert(command.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : command) argv.push_back(a.data());
   argv.push_back(nullptr);
-  execv(ROLLCOATER_SWEEP, argv.data());
+  execv(argv[0], argv.data());
   _exit(127);
 }
 
