@@ -12,7 +12,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
@@ -25,6 +24,7 @@
 #include "ui/windows/screen_centring.h"
 #include "viewer/case_panel.h"
 #include "viewer/export_dialog.h"
+#include "viewer/export_file.h"
 #include "viewer/headless.h"
 #include "viewer/key_figures.h"
 #include "viewer/results_page.h"
@@ -46,12 +46,7 @@ const std::array<QColor, 4> CaseColours = {QColor(0x33, 0x22, 0x88), QColor(0x44
 }  // namespace
 
 QString WriteTableCsv(const TResultsData& r, const QString& path) {
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly)) return out.errorString();
-  const std::string text = TableCsv(r);
-  out.write(text.data(), static_cast<qint64>(text.size()));
-  if (!out.commit()) return out.errorString();
-  return {};
+  return WriteExportFile(path, QByteArray::fromStdString(TableCsv(r)));
 }
 
 TViewWindow::TViewWindow(QWidget* parent)
@@ -206,13 +201,12 @@ void TViewWindow::FillCsvMenu() {
 
 void TViewWindow::ChooseAndExport() {
   const TKeyboardReturn back(this);
-  TExportOptions start;
-  start.Path = lastExport_.isEmpty() ? QDir(LastFolder()).filePath(QStringLiteral("results.png")) : lastExport_;
-  start.Size = page_->size().expandedTo(QSize(800, 500));
-  TExportDialog dialog(start, this);
+  TExportOptions start = lastExport_;
+  if (start.Path.isEmpty()) start.Path = QDir(LastFolder()).filePath(QStringLiteral("results.png"));
+  TExportDialog dialog(start, true, this);
   if (dialog.exec() != QDialog::Accepted) return;
   const TExportOptions o = dialog.Options();
-  lastExport_ = o.Path;
+  lastExport_ = o;
   const QString error = ExportFigure(set_, page_, o);
   if (!error.isEmpty()) QMessageBox::warning(this, tr("Export"), error);
   else statusBar()->showMessage(tr("Wrote %1").arg(o.Path), 5000);
@@ -237,7 +231,7 @@ void TViewWindow::ExportCsv(int index) {
   const QString path = QFileDialog::getSaveFileName(this, tr("Export table"), suggested, tr("CSV files (*.csv)"));
   if (path.isEmpty()) return;
   const QString error = WriteTableCsv(*table, path);
-  if (!error.isEmpty()) QMessageBox::warning(this, tr("Export"), tr("Cannot write %1: %2").arg(path, error));
+  if (!error.isEmpty()) QMessageBox::warning(this, tr("Export"), error);
   else statusBar()->showMessage(tr("Wrote %1").arg(path), 5000);
 }
 

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include "viewer/export_dialog.h"
 #include "viewer/results_set.h"
 
 class QDockWidget;
@@ -70,7 +71,7 @@ private:
   int casesMade_ = 0;
   bool shownBefore_ = false;
   bool restored_ = false;  // the geometry of the last session was taken
-  QString lastExport_;
+  TExportOptions lastExport_;
 };
 
 // Writes the table of one file as CSV. An empty text on success, else the reason.

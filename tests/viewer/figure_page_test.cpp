@@ -237,8 +237,8 @@ TEST(FigurePage, CtrlCCopiesTheFiguresWithEveryDigit) {
 }
 
 TEST(FigurePage, ANewtonianAndAPowerLawFileShareTheFiguresRows) {
-  // The power-law file's n sits after Mu, whose unit is the Newtonian file's
-  // Pa.s or the power-law file's consistency in Pa.s^n.
+  // n sits after Mu, whose unit each cell gives: the Newtonian file's Pa.s,
+  // the power-law file's consistency in Pa.sⁿ.
   QTemporaryDir dir;
   QStringList paths;
   for (double n : {1.0, 0.6}) {
@@ -254,8 +254,12 @@ TEST(FigurePage, ANewtonianAndAPowerLawFileShareTheFiguresRows) {
   window.OpenFiles(paths);
   QStringList lines = window.Page()->FiguresText().split('\n');
   ASSERT_GT(lines.size(), 9);
-  EXPECT_EQ(lines[7], QStringLiteral("Mu (Pa.s or Pa.s^n)\t0.0500\t0.0500"));
-  EXPECT_EQ(lines[8], QStringLiteral("n\t\t0.600"));
+  EXPECT_EQ(lines[7], QStringLiteral("Mu\t0.0500\t0.0500"));
+  EXPECT_EQ(lines[8], QStringLiteral("n\t1\t0.600"));
+  QTableWidget* t = window.Page()->Figures();
+  EXPECT_EQ(t->item(6, 0)->text(), QStringLiteral("0.05 Pa.s"));
+  EXPECT_EQ(t->item(6, 1)->text(), QStringLiteral("0.05 Pa.s\u207f"));
+  EXPECT_EQ(t->item(7, 1)->text(), QStringLiteral("0.6"));
   EXPECT_EQ(lines[9].section('\t', 0, 0), QStringLiteral("N"));
   // A case's own figures come after the files' ones.
   window.AddCase();

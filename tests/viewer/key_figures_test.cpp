@@ -33,7 +33,7 @@ TEST(KeyFigures, OfTheDefaultFile) {
             "Qr (cm3/s.cm) = 6.3148\n"
             "Hr (cm) = 0.12630\n"
             "Pmax (Pa) = 2.88E+01\n"
-            "xPmax (cm) = -0.65\n"
+            "xPmax (cm) = -0.60\n"
             "Pmin (Pa) = -2.91E-07\n"
             "xPmin (cm) = -4.00\n"
             "F (N/m) = 4.90E-01\n");

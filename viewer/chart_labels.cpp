@@ -1,0 +1,112 @@
+#include "viewer/chart_labels.h"
+
+#include <QFontMetricsF>
+#include <QLineSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+#include "viewer/label_placer.h"
+
+namespace rollcoater {
+
+TChartLabels::TChartLabels(QChart* chart) : QObject(chart), chart_(chart) {
+  setObjectName(QStringLiteral("ChartLabels"));
+  connect(chart, &QChart::plotAreaChanged, this, &TChartLabels::Place);
+}
+
+TChartLabels* TChartLabels::Of(QChart* chart) {
+  if (auto* l = chart->findChild<TChartLabels*>(QStringLiteral("ChartLabels"), Qt::FindDirectChildrenOnly)) return l;
+  auto* l = new TChartLabels(chart);
+  for (QAbstractAxis* a : chart->axes())
+    if (auto* v = qobject_cast<QValueAxis*>(a)) connect(v, &QValueAxis::rangeChanged, l, &TChartLabels::Place);
+  return l;
+}
+
+void TChartLabels::SetMarks(std::vector<TMark> marks) {
+  marks_ = std::move(marks);
+  Release();
+}
+
+void TChartLabels::Release() {
+  holding_ = false;
+  Place();
+}
+
+void TChartLabels::Place() {
+  if (holding_) return;
+  const QRectF plot = chart_->plotArea();
+  const auto series = chart_->series();
+  // The axes' own label font, so that a label reads like the ticks beside it.
+  QFont font = chart_->axes().isEmpty() ? chart_->font() : chart_->axes().first()->labelsFont();
+  const QFontMetricsF fm(font);
+  std::vector<TLabelRequest> asked;
+  std::vector<std::size_t> which;
+  for (std::size_t i = 0; i < marks_.size(); ++i) {
+    const TMark& m = marks_[i];
+    if (m.SeriesIndex < 0 || m.SeriesIndex >= series.size() || !series[m.SeriesIndex]->isVisible()) continue;
+    const QPointF at = chart_->mapToPosition(m.At, series[m.SeriesIndex]);
+    if (!plot.contains(at)) continue;  // zoomed away
+    // A case and a file with the same inputs mark the same point: the first label says it for both.
+    if (std::any_of(asked.begin(), asked.end(),
+                    [&](const TLabelRequest& a) { return std::hypot(a.X - at.x(), a.Y - at.y()) < 2; }))
+      continue;
+    // Whole pixels, as the text item's own box has them.
+    asked.push_back({at.x(), at.y(), std::ceil(fm.horizontalAdvance(m.Text)) + 2, std::ceil(fm.height())});
+    which.push_back(i);
+  }
+  // The labels keep off the curves where they can.
+  const TBox box{plot.left(), plot.top(), plot.width(), plot.height()};
+  TCurveCells curves(box, 3);
+  for (QAbstractSeries* s : series) {
+    auto* line = qobject_cast<QLineSeries*>(s);
+    if (!line || !line->isVisible()) continue;
+    std::vector<std::pair<double, double>> points;
+    points.reserve(static_cast<std::size_t>(line->count()));
+    for (const QPointF& p : line->points()) {
+      const QPointF q = chart_->mapToPosition(p, line);
+      points.push_back({q.x(), q.y()});
+    }
+    curves.Add(points);
+  }
+  const auto placed = PlaceLabels(asked, box, MarkSize, &curves);
+  while (items_.size() < which.size()) {
+    auto* item = new QGraphicsSimpleTextItem(chart_);
+    item->setZValue(100);
+    items_.push_back(item);
+    auto* leader = new QGraphicsLineItem(chart_);
+    leader->setZValue(99);
+    leaders_.push_back(leader);
+  }
+  for (std::size_t k = 0; k < items_.size(); ++k) {
+    QGraphicsSimpleTextItem* item = items_[k];
+    QGraphicsLineItem* leader = leaders_[k];
+    if (k >= which.size() || !placed[k]) {
+      item->setVisible(false);
+      leader->setVisible(false);
+      continue;
+    }
+    const TMark& m = marks_[which[k]];
+    const TBox& b = *placed[k];
+    item->setFont(font);
+    item->setText(m.Text);
+    item->setBrush(m.Colour);
+    item->setPos(b.Left + 1, b.Top);
+    item->setVisible(true);
+    // A label set farther out points at its mark.
+    const TLeaderLine line = LeaderLine(asked[k].X, asked[k].Y, b, MarkSize);
+    leader->setPen(QPen(m.Colour, 0.8));
+    leader->setLine(QLineF(line.FromX, line.FromY, line.ToX, line.ToY));
+    leader->setVisible(line.Shown);
+  }
+}
+
+std::vector<QRectF> TChartLabels::Shown() const {
+  std::vector<QRectF> r;
+  for (const QGraphicsSimpleTextItem* item : items_)
+    if (item->isVisible()) r.push_back(item->mapRectToParent(item->boundingRect()));
+  return r;
+}
+
+}  // namespace rollcoater
