@@ -244,7 +244,8 @@ TSampleStats StatsOf(std::vector<double> values) {
     const double at = q * static_cast<double>(values.size() - 1);
     const std::size_t i = static_cast<std::size_t>(at);
     const double f = at - static_cast<double>(i);
-    return i + 1 < values.size() ? values[i] + (values[i + 1] - values[i]) * f : values[i];
+    // Weighted, not by the difference: the ends of a column may be ±1e308.
+    return i + 1 < values.size() ? values[i] * (1 - f) + values[i + 1] * f : values[i];
   };
   s.P5 = percentile(0.05);
   s.P50 = percentile(0.5);
