@@ -110,7 +110,9 @@ TEST(PageLabels, ClearOfEveryCurveLeaderAndLabelWithAKeyWhereThereIsNoRoom) {
     for (const TChartContent& c : {PressureContent(entries, std::nullopt), GapContent(entries)}) {
       SCOPED_TRACE(c.Title.toStdString() + " at " + std::to_string(width) + " mm");
       const TPaintedChart painted = Paint(c, width, width * 0.8);
-      if (width == 170) EXPECT_GE(painted.Labels.size(), 3u);
+      if (width == 170) {
+        EXPECT_GE(painted.Labels.size(), 3u);
+      }
       ExpectLabelsClear(painted);
       // Every mark's text is a label or a line of the key below the plot, its mark numbered.
       for (const TChartMark& m : c.Marks) {
