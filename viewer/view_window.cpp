@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -69,6 +70,7 @@ TViewWindow::TViewWindow(QWidget* parent)
   casesDock_->hide();
   connect(casesDock_, &QDockWidget::topLevelChanged, this, &TViewWindow::PlaceDock);
   BuildMenus();
+  qApp->installEventFilter(this);
   connect(&set_, &TResultsSet::Changed, this, &TViewWindow::Update);
   const QByteArray geometry = QSettings().value(GeometryKey).toByteArray();
   restored_ = !geometry.isEmpty() && restoreGeometry(geometry);
@@ -281,6 +283,20 @@ QString TViewWindow::StatusText() const { return status_->text(); }
 void TViewWindow::closeEvent(QCloseEvent* event) {
   QSettings().setValue(GeometryKey, saveGeometry());
   QMainWindow::closeEvent(event);
+}
+
+bool TViewWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::ShortcutOverride) return QMainWindow::eventFilter(watched, event);
+  auto* w = qobject_cast<QWidget*>(watched);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (!w || w->window() != this || !(key->modifiers() & Qt::ControlModifier)) return false;
+  const QKeySequence pressed(key->keyCombination());
+  for (const QAction* a : menuBar()->findChildren<QAction*>())
+    if (a->shortcutContext() == Qt::WindowShortcut && a->isEnabled() && a->shortcut() == pressed) {
+      event->ignore();  // not the field's: the shortcut map's
+      return true;
+    }
+  return false;
 }
 
 void TViewWindow::dragEnterEvent(QDragEnterEvent* event) {

@@ -48,6 +48,9 @@ protected:
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  // The window's shortcuts go before a field's own use of the keys (a line
+  // edit's Ctrl+E, "end of line").
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void BuildMenus();

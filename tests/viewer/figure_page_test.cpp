@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
+#include <QMap>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
@@ -389,6 +391,39 @@ TEST_F(SmallScreen, TheKeyboardReachesEverything) {
   EXPECT_EQ(window.CaseCount(), 0);
   close->trigger();
   EXPECT_EQ(window.Files().Files().size(), 1u);
+}
+
+TEST_F(SmallScreen, ShortcutsWorkFromEveryFieldTabLeavesTheTableAndMnemonicsAreUnderlined) {
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  // Ctrl+E from a case's field, whose line edit would take it as "end of line".
+  QWidget* field = panel->Field(2);
+  field->setFocus();
+  // Each label of the dialog with a mnemonic has the field it moves to: the
+  // letter shows underlined and Alt with it moves there (no "&File:" shown as such).
+  QMap<QString, QString> buddies;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog) return;
+    for (QLabel* l : dialog->findChildren<QLabel*>())
+      if (l->text().contains(QLatin1Char('&'))) buddies[l->text()] = l->buddy() ? l->buddy()->objectName() : QString();
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  QTest::keyClick(field, Qt::Key_E, Qt::ControlModifier);
+  EXPECT_EQ(buddies.value(QStringLiteral("&File:")), QStringLiteral("ExportPath"));
+  EXPECT_EQ(buddies.value(QStringLiteral("&Width:")), QStringLiteral("ExportWidth"));
+  EXPECT_EQ(buddies.value(QStringLiteral("&Height:")), QStringLiteral("ExportHeight"));
+  EXPECT_EQ(buddies.value(QStringLiteral("&Text:")), QStringLiteral("ExportFont"));
+  EXPECT_EQ(buddies.value(QStringLiteral("&Resolution:")), QStringLiteral("ExportDpi"));
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+  // Tab leaves the figures table; Ctrl+C still copies it.
+  QTableWidget* table = window.Page()->Figures();
+  table->setFocus();
+  QTest::keyClick(table, Qt::Key_Tab);
+  EXPECT_NE(QApplication::focusWidget(), table);
+  table->setFocus();
+  QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QLatin1Char('\t')));
 }
 
 }  // namespace
