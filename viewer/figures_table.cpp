@@ -33,12 +33,19 @@ std::vector<TKeyFigure> FiguresOf(const TOpenFile& f) {
   return k;
 }
 
-// What a cell reads: four digits, a case's at the precision a file carries.
-double ShownOf(const TOpenFile& f, const TKeyFigure& k) {
-  if (!f.Live || !f.Data) return ShownValue(k);
-  for (const TKeyFigure& x : KeyFigures(*f.Data))
-    if (x.Name == k.Name && InputIndex(k.Name) < 0) return ShownValue(x);
-  return k.Value;
+// What the cells of a column read: four digits, a case's at the precision a
+// file carries (its figures that a file has too, inputs aside).
+std::vector<double> ShownOf(const TOpenFile& f, const std::vector<TKeyFigure>& figures) {
+  std::vector<double> shown;
+  const std::vector<TKeyFigure> file = f.Live && f.Data ? KeyFigures(*f.Data) : std::vector<TKeyFigure>{};
+  for (const TKeyFigure& k : figures) {
+    double v = f.Live ? k.Value : ShownValue(k);
+    if (InputIndex(k.Name) < 0)
+      for (const TKeyFigure& x : file)
+        if (x.Name == k.Name) v = ShownValue(x);
+    shown.push_back(v);
+  }
+  return shown;
 }
 
 }  // namespace
@@ -48,8 +55,10 @@ TFiguresTable FiguresTableOf(const std::vector<TOpenFile>& entries) {
   // it, then the figures only the cases have, in their order.
   std::vector<TKeyFigure> names = FiguresOf(TOpenFile{});
   std::vector<std::vector<TKeyFigure>> columns;
+  std::vector<std::vector<double>> shown;
   for (const TOpenFile& f : entries) {
     columns.push_back(FiguresOf(f));
+    shown.push_back(ShownOf(f, columns.back()));
     std::size_t next = 0;  // after the row of the list's figure before
     for (const TKeyFigure& k : columns.back()) {
       const auto at = std::find_if(names.begin(), names.end(), [&](const TKeyFigure& n) { return n.Name == k.Name; });
@@ -86,7 +95,7 @@ TFiguresTable FiguresTableOf(const std::vector<TOpenFile>& entries) {
         r.Units << QString();
         continue;
       }
-      QString cell = QString::fromStdString(EngineeringText(ShownOf(entries[c], *found)));
+      QString cell = QString::fromStdString(EngineeringText(shown[c][static_cast<std::size_t>(found - k.begin())]));
       if (perCell && !found->Unit.empty()) cell += QLatin1Char(' ') + UnitText(found->Unit);
       r.Cells << cell;
       r.Full << QString::fromStdString(found->Text);
