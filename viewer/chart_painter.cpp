@@ -225,6 +225,7 @@ TPaintedChart PaintChart(QPainter& p, const QRectF& area, const TChartContent& c
     QPointF at;
   };
   std::vector<TPlaced> labels;
+  std::vector<QColor> keyColours;
   std::vector<std::vector<QPointF>> curves;
   QRectF plot;
   for (std::size_t keyLines = 0;;) {
@@ -232,6 +233,7 @@ TPaintedChart PaintChart(QPainter& p, const QRectF& area, const TChartContent& c
     curves = curvesOn(plot);
     labels.clear();
     out.Key.clear();
+    keyColours.clear();
     std::vector<TLabelRequest> asked;
     std::vector<const TChartMark*> which;
     for (const TChartMark& m : c.Marks) {
@@ -268,6 +270,7 @@ TPaintedChart PaintChart(QPainter& p, const QRectF& area, const TChartContent& c
       }
       const QString number = QString::number(++numbered);
       out.Key << number + QStringLiteral("  ") + m.Text;
+      keyColours.push_back(m.Colour);
       if (placed[k])
         labels.push_back({QRectF(placed[k]->Left, placed[k]->Top, placed[k]->Width, placed[k]->Height), number,
                           m.Colour, {asked[k].X, asked[k].Y}});
@@ -453,11 +456,12 @@ TPaintedChart PaintChart(QPainter& p, const QRectF& area, const TChartContent& c
   // Below the plot: the key of numbered marks, the legend, the notes.
   qreal y = plot.bottom() + tick + line * 1.1 + (xAxis ? WrappedHeight(fm, xAxis->Title, area.width() * 0.8) : 0) +
             line * 0.2;
-  p.setPen(Qt::black);
-  for (const QString& k : out.Key) {
-    p.drawText(QRectF(plot.left(), y, area.right() - plot.left(), line), Qt::AlignLeft | Qt::AlignVCenter, k);
+  for (qsizetype k = 0; k < out.Key.size(); ++k) {
+    p.setPen(keyColours[static_cast<std::size_t>(k)]);
+    p.drawText(QRectF(plot.left(), y, area.right() - plot.left(), line), Qt::AlignLeft | Qt::AlignVCenter, out.Key[k]);
     y += line;
   }
+  p.setPen(Qt::black);
   const qreal legend = LegendHeight(c.Legend, area.width(), s);
   PaintLegend(p, QRectF(area.left(), y, area.width(), legend), c.Legend, s);
   y += legend;

@@ -135,6 +135,8 @@ void TSweepChartView::Redraw() {
   QChart* chart = view_->chart();
   chart->legend()->setVisible(!content_.Legend.empty());
   chart->legend()->setAlignment(Qt::AlignBottom);
+  // Each entry drawn as its line: the nominal value dashed, as in the chart.
+  chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
   for (QAbstractSeries* s : chart->series()) {
     const auto markers = chart->legend()->markers(s);
     for (QLegendMarker* m : markers) m->setVisible(!s->name().isEmpty());
