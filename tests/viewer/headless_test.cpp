@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "model/calculation.h"
 #include "report/results_file.h"
@@ -197,6 +198,37 @@ TEST_F(Headless, ErrorsAndUsage) {
     EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.err))) << r.err.toStdString();
   }
   EXPECT_FALSE(QFile::exists(svg));
+}
+
+TEST_F(Headless, ASweepsCsvExportsItsWindowsOpeningChart) {
+  const QString csv = Path("grid.csv");
+  ASSERT_EQ(std::system(QStringLiteral(ROLLCOATER_SWEEP " U2=-20:-10/3 H0=0.2:0.3/4 --quiet -o %1").arg(csv).toLocal8Bit().constData()), 0);
+  struct TCase {
+    QStringList options;
+    int status;
+    const char* text;  // in the SVG, or in stderr when refused
+  } cases[] = {
+      {{}, 0, "Hr over H0, a curve for each U2"},
+      {{"--column", "Pmax"}, 0, "Pmax over H0, a curve for each U2"},
+      {{"--column", "U2"}, 2, "--column U2: not a result column of a sweep"},
+      {{"--panels", "gap"}, 2, "--panels applies to results files"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.options.join(' ').toStdString());
+    const QString out = Path("chart.svg");
+    QFile::remove(out);
+    const TRun r = RunViewer(QStringList{QStringLiteral("--export"), out} + c.options + QStringList{csv});
+    EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+    if (c.status != 0) {
+      EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.text))) << r.err.toStdString();
+      continue;
+    }
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QString::fromLatin1(c.text)));
+  }
+  // A CSV beside results files, or two CSVs, is no page.
+  EXPECT_EQ(RunViewer({QStringLiteral("--export"), Path("x.svg"), csv, golden}).status, 2);
 }
 
 TEST_F(Headless, HelpAndVersion) {
