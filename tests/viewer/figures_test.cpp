@@ -204,6 +204,11 @@ TEST(Page, TextIsNeverCutAndTheTableHasEveryColumn) {
   const QString svg = QString::fromUtf8(RenderPage(ResultsPageContent(entries, {}, PanelAll), o, TPageFormat::Svg, &error));
   ASSERT_TRUE(error.isEmpty());
   EXPECT_FALSE(svg.contains(QChar(0x2026)));  // no "…"
+  // Text as text; the flow map's colour field the one picture.
+  EXPECT_GT(svg.count(QStringLiteral("<text")), 100);
+  EXPECT_EQ(svg.count(QStringLiteral("<image")), 1);
+  const QByteArray pdf = RenderPage(ResultsPageContent(entries, {}, PanelAll), o, TPageFormat::Pdf, &error);
+  EXPECT_TRUE(pdf.contains("/FontFile2"));
   for (const char* head : {"default.txt", "slower.txt", "large-rolls.txt", "thin.txt", "Case 1", "Tau2max (Pa)"})
     EXPECT_TRUE(svg.contains(QString::fromLatin1(head))) << head;
   // Text below 6 pt is refused.
