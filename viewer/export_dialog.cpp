@@ -28,6 +28,7 @@ QLabel* Label(const QString& text, QWidget* buddy, QWidget* parent) {
 
 TExportDialog::TExportDialog(const TExportOptions& start, bool panels, QWidget* parent)
     : QDialog(parent),
+      panelsOffered_(panels),
       path_(new QLineEdit(start.Path, this)),
       width_(new QDoubleSpinBox(this)),
       height_(new QDoubleSpinBox(this)),
@@ -116,7 +117,7 @@ void TExportDialog::Browse() {
 // Something to draw, into a file of a kind the page is written as.
 void TExportDialog::Check() {
   bool any = false;
-  for (const QCheckBox* c : panels_) any = any || c->isChecked() || c->isHidden();
+  for (const QCheckBox* c : panels_) any = any || c->isChecked() || !panelsOffered_;
   const std::optional<TPageFormat> format = PageFormatOf(path_->text());
   ok_->setEnabled(any && format.has_value());
   dpi_->setEnabled(format == TPageFormat::Png);

@@ -32,6 +32,7 @@ private:
   void Browse();
   void Check();
 
+  bool panelsOffered_;
   QLineEdit* path_;
   QDoubleSpinBox* width_;
   QDoubleSpinBox* height_;
