@@ -18,7 +18,8 @@ std::string Figures(const std::vector<TKeyFigure>& k) {
 }
 
 TEST(KeyFigures, OfTheDefaultFile) {
-  // The pressure peaks at 28.8 Pa over ten rows; its first position is told.
+  // The pressure reads 28.8 Pa over ten rows (-0.65 ... -0.56); xPmax is the
+  // row among them where dP/dx is nearest zero, -0.60, as the solution has it.
   EXPECT_EQ(Figures(KeyFigures(ReadResultsFile(ROLLCOATER_GOLDEN_DEFAULT))),
             "R1 (cm) = 10.000\n"
             "R2 (cm) = 5.000\n"
