@@ -2,6 +2,8 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+WINDOWS_BUILD ?= build-windows
+WINDOWS_TESTING ?= OFF
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -15,7 +17,11 @@ PACKAGE_PACKAGES := dpkg-dev file help2man pybind11-dev python3-dev python3-nump
 TEST_PACKAGES := locales libgtest-dev libbenchmark-dev clang libclang-rt-14-dev \
                  xvfb xauth xdotool x11-utils openbox imagemagick lintian desktop-file-utils appstream \
                  python3-pytest python3-matplotlib python3-venv python3-build python3-setuptools python3-wheel \
-                 python3-pandas python3-distributed
+                 python3-pandas python3-distributed python3-nbclient python3-ipykernel mypy
+# What the Windows build needs besides: the cross compiler, and Wine to run the
+# programs and tests (the wine command is in the package wine, which wine64
+# only recommends).
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix wine wine64
 
 # Installs the packages named in $(1) that are missing.
 define install_missing
@@ -29,7 +35,8 @@ endef
 # deps must finish before anything is built, also under make -j.
 .NOTPARALLEL:
 
-.PHONY: deps deps-run build build-programs asan-build test run bench bench-python package fuzz fuzz-build screenshot clean
+.PHONY: deps deps-run build build-programs asan-build test run bench bench-python package fuzz fuzz-build screenshot \
+        windows windows-test windows-screenshot win32-art clean
 
 deps-run:
 	$(call install_missing,$(RUN_PACKAGES))
@@ -60,6 +67,7 @@ test: deps build asan-build
 	cd $(BUILD) && cpack
 	tools/check_package.sh $(BUILD)
 	$(MAKE) fuzz FUZZ_SECONDS=10
+	$(MAKE) windows-test
 
 run: deps-run build-programs
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
@@ -106,5 +114,35 @@ screenshot: deps build
 	tools/screenshot.sh $(BUILD)/bin/rollcoater docs
 	tools/viewer_screenshots.sh $(BUILD)/bin docs
 
+# The Windows programs and their zip, cross-built with MinGW-w64 into
+# $(WINDOWS_BUILD); the icon is drawn by a native build of the icon writer.
+windows:
+	$(call install_missing,$(RUN_PACKAGES) $(WINDOWS_PACKAGES))
+	cmake -S . -B $(WINDOWS_BUILD)/icon-writer -DBUILD_TESTING=OFF -DROLLCOATER_BENCH=OFF -DROLLCOATER_PYTHON=OFF
+	cmake --build $(WINDOWS_BUILD)/icon-writer -j $(JOBS) --target rollcoater-icon-writer
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DROLLCOATER_ICON_WRITER=$(abspath $(WINDOWS_BUILD))/icon-writer/bin/rollcoater-icon-writer \
+	  -DROLLCOATER_UI=OFF -DROLLCOATER_BENCH=OFF -DROLLCOATER_PYTHON=OFF -DBUILD_TESTING=$(WINDOWS_TESTING) \
+	  $(WINDOWS_CMAKE_OPTIONS)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+# The Win32 program's main window under Wine, for the README.
+windows-screenshot: windows
+	tools/windows_screenshot.sh $(WINDOWS_BUILD)/bin/rollcoater.exe $(WINDOWS_BUILD)/wine-screenshot docs
+
+# The gap picture of the Win32 program (ui/win32/*.rcpr) as the Qt program
+# draws it; ui_test checks that the kept files are the drawn ones.
+win32-art: deps-run
+	cmake -S . -B $(BUILD) -DROLLCOATER_UI=ON
+	cmake --build $(BUILD) -j $(JOBS) --target rollcoater-win32-art-writer
+	$(BUILD)/bin/rollcoater-win32-art-writer ui/win32
+
+# The core's tests, the golden files and the sweep against the Linux sweep, under Wine.
+windows-test: build
+	$(call install_missing,libgtest-dev)
+	$(MAKE) windows WINDOWS_TESTING=ON \
+	  WINDOWS_CMAKE_OPTIONS="-DROLLCOATER_WERROR=ON -DROLLCOATER_LINUX_SWEEP=$(abspath $(BUILD))/bin/rollcoater-sweep"
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-python dist
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) build-python dist

@@ -50,7 +50,7 @@ setup(
     version=project_version(),
     packages=["rollcoater"],
     package_dir={"": "python"},
-    package_data={"rollcoater": ["__init__.pyi", "py.typed"]},
+    package_data={"rollcoater": ["__init__.pyi", "_rollcoater.pyi", "distributed.pyi", "py.typed"]},
     ext_modules=[CMakeExtension("rollcoater._rollcoater")],
     cmdclass={"build_ext": CMakeBuild},
     # setuptools' own folders inside build-python/, away from the CMake build/.

@@ -12,12 +12,20 @@
 
 #include "app/case_outcome.h"
 #include "model/calculation.h"
+#include "platform/float_precision.h"
 
 namespace rollcoater {
 
 std::string_view SweepStatusText(TSweepStatus status) {
   if (status == TSweepStatus::NoTarget) return "no-target";
   return OutcomeKindText(static_cast<TOutcomeKind>(status));
+}
+
+TShownInputs ShownInputs(const TShownInputs& given, const std::optional<TVariedInput>& varied) {
+  TShownInputs shown = RequiredInputsShown;
+  for (std::size_t i = 0; i < shown.size(); ++i) shown[i] = shown[i] || given[i];
+  if (varied) shown[static_cast<std::size_t>(VariedInputIndex(*varied))] = true;
+  return shown;
 }
 
 void RunSweepCase(const TSweepInputs& inputs, TSweepWorkspace& w, TSweepRow& row, TInputRules rules) {
@@ -36,12 +44,18 @@ void RunSweepCase(const TSweepInputs& inputs, TSweepWorkspace& w, TSweepRow& row
   row.Trials = outcome.Calc.Trials;
   if (!outcome.Ok()) return;
   const TSolutionGrid& g = w.Grid();
+  const TGapSummary summary = SummarizeGap(c, g);
+  if (std::string overflow = SummaryOverflow(summary); !overflow.empty()) {
+    row.Status = TSweepStatus::FloatError;
+    row.Message = std::move(overflow);
+    return;
+  }
   row.N = g.N;
   row.X1 = g.X1;
   row.H1 = g.H1;
   row.Qr = g.Qr;
   row.Hr = g.Hr;
-  row.Summary = SummarizeGap(c, g);
+  row.Summary = summary;
 }
 
 TSweepRow RunSweepCase(const TSweepInputs& inputs, TSweepWorkspace& w, TInputRules rules) {
@@ -73,8 +87,10 @@ void RunSweepTargetCase(const TSweepInputs& inputs, const TSweepTarget& target, 
   row.Message = TargetMessage(r);
 }
 
+unsigned MostSweepThreads() { return 4 * std::max(1u, std::thread::hardware_concurrency()); }
+
 unsigned SweepThreads(unsigned threads) {
-  if (threads > 0) return threads;
+  if (threads > 0) return std::min(threads, MostSweepThreads());
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
@@ -147,6 +163,10 @@ private:
   bool Stopped() const { return stop_.load(std::memory_order_relaxed); }
 
   void Work() {
+    // Windows starts a thread at 53-bit precision, Linux at 64. Wine starts
+    // them at 64 as Linux does, so the tests under Wine cannot tell whether
+    // this is here: it is, for every worker.
+    UseExtendedPrecision();
     try {
       TSweepWorkspace w;  // its grid allocated by this thread, for this thread
       TRows rows;

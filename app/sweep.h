@@ -16,6 +16,7 @@
 #include "app/target_solve.h"
 #include "model/coater_case.h"
 #include "model/gap_summary.h"
+#include "model/result_quantities.h"
 #include "model/solution_grid.h"
 
 namespace rollcoater {
@@ -34,9 +35,12 @@ static_assert(static_cast<int>(TSweepStatus::FloatError) == static_cast<int>(TOu
 // "ok", "input", "split-not-found", "range-too-long", "float-error", "no-target".
 std::string_view SweepStatusText(TSweepStatus status);
 
-// The columns of a sweep's table after the inputs, in the order of the fields below.
-inline constexpr std::array<std::string_view, 16> SweepResultColumns = {
-    "status", "message", "trials", "N", "X1", "H1", "Qr", "Hr", "Q", "Pmax", "xPmax", "Pmin", "xPmin", "F", "Tau1max", "Tau2max"};
+// The columns of a sweep's table after the inputs: status, message and the results.
+inline constexpr std::array<std::string_view, 2 + Results.size()> SweepResultColumns = [] {
+  std::array<std::string_view, 2 + Results.size()> columns{"status", "message"};
+  for (std::size_t i = 0; i < Results.size(); ++i) columns[2 + i] = Results[i].Name;
+  return columns;
+}();
 // All columns: the inputs' names, then the results.
 inline constexpr auto SweepColumns = [] {
   std::array<std::string_view, InputCount + SweepResultColumns.size()> columns{};
@@ -45,23 +49,24 @@ inline constexpr auto SweepColumns = [] {
   return columns;
 }();
 
-// One case of a sweep. Trials and the numbers after it belong to the result
-// only when Status is Ok (Trials also counts the marches of a failed search).
-struct TSweepRow {
+// One case of a sweep. The results belong to the row only when Status is Ok
+// (Trials also counts the marches of a failed search).
+struct TSweepRow : TCaseResults {
   TSweepInputs Inputs{};
   TSweepStatus Status = TSweepStatus::Ok;
   std::string Message;  // empty when Ok
-  int Trials = 0;
-  int N = -1;
-  double X1 = 0, H1 = 0, Qr = 0, Hr = 0;
-  TGapSummary Summary;
   bool Complete() const { return Status == TSweepStatus::Ok; }
-  // The numbers of the columns after N, X1 ... Tau2max, in the table's order.
-  std::array<double, SweepResultColumns.size() - 4> ResultNumbers() const {
-    return {X1, H1, Qr, Hr, Summary.Q, Summary.Pmax, Summary.xPmax, Summary.Pmin, Summary.xPmin, Summary.F,
-            Summary.Tau1max, Summary.Tau2max};
+  // The numbers of the results after the counts (X1 ... Tau2max), in the table's order.
+  std::array<double, Results.size() - ResultCountColumns> ResultNumbers() const {
+    std::array<double, Results.size() - ResultCountColumns> v{};
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = Results[ResultCountColumns + i].Value(*this);
+    return v;
   }
 };
+
+// The inputs a sweep's table shows: every required input, and an optional one
+// (n) when the sweep gives it values or a target solve varies it.
+TShownInputs ShownInputs(const TShownInputs& given, const std::optional<TVariedInput>& varied);
 
 // What one worker owns: its case record and its grid, allocated once.
 struct TSweepWorkspace {
@@ -127,8 +132,11 @@ using TSweepCaseAt = std::function<TSweepInputs(std::uint64_t)>;
 std::uint64_t RunSweep(std::uint64_t count, const TSweepCaseAt& caseAt, const TSweepSink& sink,
                        const TSweepOptions& options = {});
 
-// `threads`, or one per hardware thread for 0.
+// `threads`, or one per hardware thread for 0; at most MostSweepThreads().
 unsigned SweepThreads(unsigned threads);
+
+// Four workers per hardware thread: more only switch between themselves.
+unsigned MostSweepThreads();
 
 // Each worker costs a grid: RunSweep starts one per this many cases at most.
 inline constexpr std::uint64_t SweepCasesPerWorker = 64;

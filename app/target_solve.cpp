@@ -7,6 +7,7 @@
 #include "app/case_outcome.h"
 #include "model/inputs.h"
 #include "model/gap_summary.h"
+#include "model/result_quantities.h"
 #include "report/number_text.h"
 
 namespace rollcoater {
@@ -14,7 +15,13 @@ namespace {
 
 using L = long double;
 
-constexpr std::array<std::string_view, TargetQuantities.size()> QuantityNames = {"Hr", "Qr", "H1", "X1", "Pmax", "F"};
+// The entry in Results of each TTargetQuantity.
+constexpr std::array<const TResultInfo*, TargetQuantities.size()> QuantityResults = {
+    &Result("Hr"), &Result("Qr"), &Result("H1"), &Result("X1"), &Result("Pmax"), &Result("F")};
+// Every result a target may aim at is one of them, and only those.
+static_assert(static_cast<std::size_t>(std::count_if(Results.begin(), Results.end(), [](const TResultInfo& r) { return r.Targetable; })) ==
+              QuantityResults.size());
+static_assert(std::all_of(QuantityResults.begin(), QuantityResults.end(), [](const TResultInfo* r) { return r->Targetable; }));
 // The position in Inputs of each TVariedInput.
 constexpr std::array<int, VariedInputs.size()> VariedIndex = {InputIndex("U2"), InputIndex("X2"), InputIndex("U1"), InputIndex("H0"),
                                             InputIndex("n")};
@@ -22,7 +29,8 @@ static_assert(std::find(VariedIndex.begin(), VariedIndex.end(), -1) == VariedInd
 
 }  // namespace
 
-std::string_view TargetQuantityName(TTargetQuantity q) { return QuantityNames[static_cast<std::size_t>(q)]; }
+const TResultInfo& TargetResult(TTargetQuantity q) { return *QuantityResults[static_cast<std::size_t>(q)]; }
+std::string_view TargetQuantityName(TTargetQuantity q) { return TargetResult(q).Name; }
 int VariedInputIndex(TVariedInput v) { return VariedIndex[static_cast<std::size_t>(v)]; }
 std::string_view VariedInputName(TVariedInput v) { return Inputs[static_cast<std::size_t>(VariedInputIndex(v))].Name; }
 
@@ -39,8 +47,8 @@ std::string VariedInputNames(std::string_view separator) {
 }
 
 std::optional<TTargetQuantity> ParseTargetQuantity(std::string_view name) {
-  for (std::size_t i = 0; i < QuantityNames.size(); ++i)
-    if (QuantityNames[i] == name) return static_cast<TTargetQuantity>(i);
+  for (std::size_t i = 0; i < QuantityResults.size(); ++i)
+    if (QuantityResults[i]->Name == name) return static_cast<TTargetQuantity>(i);
   return std::nullopt;
 }
 
@@ -53,15 +61,15 @@ std::optional<TVariedInput> ParseVariedInput(std::string_view name) {
 double& VariedField(TCoaterCase& c, TVariedInput v) { return InputValue(c, VariedInputIndex(v)); }
 
 double TargetQuantityValue(TTargetQuantity q, const TCoaterCase& c, const TSolutionGrid& g) {
-  switch (q) {
-    case TTargetQuantity::Hr: return g.Hr;
-    case TTargetQuantity::Qr: return g.Qr;
-    case TTargetQuantity::H1: return g.H1;
-    case TTargetQuantity::X1: return g.X1;
-    case TTargetQuantity::Pmax: return SummarizeGap(c, g).Pmax;
-    case TTargetQuantity::F: return SummarizeGap(c, g).F;
-  }
-  return 0;
+  const TResultInfo& r = TargetResult(q);
+  TCaseResults results;
+  results.N = g.N;
+  results.X1 = g.X1;
+  results.H1 = g.H1;
+  results.Qr = g.Qr;
+  results.Hr = g.Hr;
+  if (r.FromSummary) results.Summary = SummarizeGap(c, g);
+  return r.Value(results);
 }
 
 TTargetResult SolveForTarget(const TTargetRequest& rq, TSolutionGrid& g) {
@@ -167,6 +175,16 @@ TTargetResult SolveForTarget(const TTargetRequest& rq, TSolutionGrid& g) {
     if (closeEnough(b)) return finish(TTargetStatus::Found, b);
     fb = f(b);
   }
+}
+
+std::string_view TargetStatusName(TTargetStatus s) {
+  switch (s) {
+    case TTargetStatus::Found: return "found";
+    case TTargetStatus::NoSignChange: return "no-sign-change";
+    case TTargetStatus::RunFailed: return "run-failed";
+    case TTargetStatus::Jump: return "jump";
+  }
+  return "found";
 }
 
 std::string TargetMessage(const TTargetResult& r, char mark) {

@@ -10,11 +10,13 @@
 #include "app/case_outcome.h"
 #include "model/calculation.h"
 #include "model/coater_case.h"
+#include "model/result_quantities.h"
 #include "model/solution_grid.h"
 
 namespace rollcoater {
 
-// Result quantities a target can be set on.
+// Result quantities a target can be set on: the results marked Targetable,
+// in the order users choose from.
 enum class TTargetQuantity { Hr, Qr, H1, X1, Pmax, F };
 
 // Inputs that can be varied to reach it.
@@ -88,6 +90,12 @@ double TargetQuantityValue(TTargetQuantity q, const TCoaterCase& c, const TSolut
 // What the result means, in one line for people; numbers in their shortest
 // exact form with `mark` as decimal separator.
 std::string TargetMessage(const TTargetResult& r, char mark = '.');
+
+// The status as a word for programs: "found", "no-sign-change", "run-failed", "jump".
+std::string_view TargetStatusName(TTargetStatus s);
+
+// The entry of the quantity in Results.
+const TResultInfo& TargetResult(TTargetQuantity q);
 
 // Names as users write them: "Hr", "Qr", "H1", "X1", "Pmax", "F"; "U2", "X2", "U1", "H0", "n".
 std::string_view TargetQuantityName(TTargetQuantity q);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/run_control.h"
+#include "cli/input_help.h"
 #include "model/inputs.h"
 #include "model/run_error.h"
 #include "report/decimal_mark.h"
@@ -29,14 +30,7 @@ std::string InputWords(std::string_view TInputInfo::*word) {
 constexpr std::string_view UsageBody =
     "\n"
     "Calculates the flow in the gap of a reverse roll coater and writes the\n"
-    "results file FILE (relative to the current folder; \"-\" for standard output).\n"
-    "  R1, R2  roll radii (cm)           U1, U2  roll surface speeds (cm/s)\n"
-    "  H0      minimum gap (cm)          X2      inlet stagnation point (cm)\n"
-    "  Mu      viscosity (Pa.s)\n"
-    "  --flow-index N  a power-law liquid (tau = K |du/dy|^(n-1) du/dy) of flow\n"
-    "                  behaviour index N, 0.2 to 2, before or after the others;\n"
-    "                  Mu is then its consistency K (Pa.s^n). Default 1: Newtonian.\n"
-    "Numbers use the decimal separator of the user's locale (LC_NUMERIC).\n";
+    "results file FILE (relative to the current folder; \"-\" for standard output).\n";
 constexpr std::string_view UsageEnd =
     "Exit status: 0 finished, 1 a message, 2 usage, 3 an error ended the run.\n"
     "  --help     this text          --version  the program's version\n";
@@ -46,6 +40,12 @@ constexpr std::string_view FlowIndexOption = "--flow-index";
 std::string Usage() {
   return "usage: rollcoater-cli " + InputWords(&TInputInfo::Name) + "FILE\n" + "       rollcoater-cli " +
          std::string(FlowIndexOption) + " N " + InputWords(&TInputInfo::Name) + "FILE\n" + std::string(UsageBody) +
+         InputHelpLines("  ") + "  " + std::string(FlowIndexOption) + " N  n = N, before or after the others: the\n" +
+         "                  " + std::string(Inputs[InputIndex("n")].Description) + ",\n" +
+         "                  " + FlowIndexRangeText() +
+         "; tau = K |du/dy|^(n-1) du/dy, Mu is then its\n"
+         "                  consistency K (Pa.s^n). Default 1.\n"
+         "Numbers use the decimal separator of the user's locale (LC_NUMERIC).\n" +
          "Example: rollcoater-cli " + InputWords(&TInputInfo::InitialText) + "result.txt\n" + std::string(UsageEnd);
 }
 

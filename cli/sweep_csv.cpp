@@ -54,7 +54,8 @@ void AppendCsvRow(std::string& out, const TSweepRow& row, const TShownInputs& sh
   out += ',';
   AppendCsvText(out, row.Message);
   if (!row.Complete()) {
-    out += ",,,,,,,,,,,,,,\n";  // the 14 result columns
+    out.append(Results.size(), ',');  // every result empty
+    out += '\n';
     return;
   }
   out += ',';

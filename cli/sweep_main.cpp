@@ -1,22 +1,24 @@
 #include "cli/sweep_main.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <csignal>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "app/sweep.h"
+#include "cli/input_help.h"
 #include "cli/sweep_csv.h"
 #include "model/inputs.h"
 #include "model/run_error.h"
+#include "platform/process.h"
 #include "report/number_text.h"
+#include "report/output_file.h"
 #include "report/posix_file.h"
 #include "rollcoater_version.h"
 
@@ -29,9 +31,6 @@ constexpr std::string_view UsageHead =
     "\n"
     "Runs every combination of the given input values as rollcoater-cli runs one\n"
     "case (without a results file) and writes one CSV row per case.\n";
-constexpr std::string_view UsageFlowIndex =
-    "            or n, a power-law liquid's flow behaviour index (0.2 to 2, default 1;\n"
-    "            Mu is then its consistency K), a column after Mu only when given\n";
 constexpr std::string_view UsageOptions =
     "  VALUES    V  or  V1,V2,...  or  START:STOP:STEP  or  START:STOP/COUNT\n"
     "            (numbers always with \".\" as the decimal mark)\n"
@@ -40,7 +39,8 @@ constexpr std::string_view UsageOptions =
     "  --no-header  no header line: part 1 with it, then parts 2..M without,\n"
     "            joined in order, are the whole sweep's output byte for byte\n"
     "  -o FILE   write the CSV to FILE; without -o or with \"-\", to standard output\n"
-    "  -j N      worker threads (default: one per hardware thread)\n"
+    "  -j N      worker threads (default: one per hardware thread; at most four\n"
+    "            per hardware thread)\n"
     "  --quiet   no progress line on the terminal\n"
     "  --version the program's version\n"
     "  --target QTY=VALUE --vary NAME=LO:HI\n"
@@ -63,7 +63,11 @@ std::string Usage() {
     defaults += (i > 0 ? ", " : "") + std::string(in.InitialText);
   }
   return std::string(UsageHead) + "  NAME      " + names + "; a name not given keeps the window's value\n" +
-         "            (" + defaults + ")\n" + std::string(UsageFlowIndex) + std::string(UsageOptions) +
+         "            (" + defaults + "):\n" + InputHelpLines("            ") +
+         "            or n, the " + std::string(Inputs[InputIndex("n")].Description) + ",\n" +
+         "            " + FlowIndexRangeText() + ", default 1 (Mu is then its consistency K), a column\n" +
+         "            after Mu only when given or varied\n" +
+         std::string(UsageOptions) +
          "            reason when there is none); QTY is " + TargetQuantityNames(" ") + ", NAME is\n" +
          "            " + VariedInputNames(" ") + " and is not given as NAME=VALUES as well\n" + std::string(UsageEnd);
 }
@@ -72,7 +76,7 @@ constexpr unsigned MaxThreads = 1024;
 
 std::atomic<bool> Interrupted{false};
 
-extern "C" void OnInterrupt(int) { Interrupted.store(true); }
+bool OnInterrupt();
 
 void AppendInteger(std::string& out, std::uint64_t n) {
   char buf[24];
@@ -86,36 +90,56 @@ void WriteAll(const TFileDescriptor& fd, std::string_view text, const std::strin
   if (const int err = fd.WriteAll(text); err != 0) throw TWriteError("cannot write " + name + ": " + std::strerror(err));
 }
 
-const TFileDescriptor StandardOutput(STDOUT_FILENO, false);
-const TFileDescriptor StandardError(STDERR_FILENO, false);
+constexpr int StandardOutputFd = 1, StandardErrorFd = 2;
+const TFileDescriptor StandardOutput(StandardOutputFd, false);
+const TFileDescriptor StandardError(StandardErrorFd, false);
 
-// Whole rows, written when a good block has gathered.
+// The temporary file of the output, for the handler of a second Ctrl+C.
+std::atomic<const char*> TemporaryOutput{nullptr};
+
+// Whole rows, written when a good block has gathered: to standard output, or
+// to a file that takes the target's place only when all went well.
 class TCsvOutput {
 public:
   explicit TCsvOutput(const std::string& file) : name_(file.empty() ? "standard output" : file) {
     if (file.empty()) return;
-    fd_ = TFileDescriptor::Open(file, O_WRONLY | O_CREAT | O_TRUNC);
-    if (!fd_.IsOpen()) throw TWriteError("cannot create " + file + ": " + std::strerror(errno));
+    file_.emplace(file);
+    TemporaryOutput.store(file_->TemporaryPath().c_str());
   }
+  ~TCsvOutput() { TemporaryOutput.store(nullptr); }
 
   std::string& Buffer() { return buffer_; }
   void RowDone() {
     if (buffer_.size() >= 1 << 16) Flush();
   }
   void Flush() {
-    WriteAll(fd_, buffer_, name_);
+    if (file_) {
+      file_->Write(buffer_);
+    } else {
+      WriteAll(StandardOutput, buffer_, name_);
+    }
     buffer_.clear();
   }
   void Close() {
     Flush();
-    if (const int err = fd_.Close(); err != 0) throw TWriteError("cannot write " + name_ + ": " + std::strerror(err));
+    if (!file_) return;
+    TemporaryOutput.store(nullptr);
+    file_->Commit();
   }
 
 private:
   std::string name_;
-  TFileDescriptor fd_{STDOUT_FILENO, false};
+  std::optional<TOutputFile> file_;
   std::string buffer_;
 };
+
+// The first Ctrl+C asks the workers to stop; a second one ends the program at
+// once, without the temporary output file.
+bool OnInterrupt() {
+  if (!Interrupted.exchange(true)) return true;
+  if (const char* temporary = TemporaryOutput.load()) RemoveFile(temporary);
+  return false;
+}
 
 // "1234/10000 cases, 5678 cases/s, 0:02 left" on stderr, a few times a second.
 class TProgressLine {
@@ -285,7 +309,7 @@ TSweepArguments ParseSweepArguments(const std::vector<std::string>& args) {
 }
 
 int SweepMain(int argc, const char* const* argv) {
-  std::signal(SIGPIPE, SIG_IGN);  // a closed pipe shows as a failed write
+  ReportWriteFailuresAsErrors();  // a closed pipe shows as a failed write
   bool help = false;
   for (int i = 1; i < argc; ++i) help = help || std::string_view(argv[i]) == "--help";
   const bool version = !help && argc == 2 && std::string_view(argv[1]) == "--version";
@@ -310,20 +334,21 @@ int SweepMain(int argc, const char* const* argv) {
 
   // Ctrl+C asks the workers to stop; a second one ends the program at once.
   // A shell that started the tool with Ctrl+C ignored keeps it ignored.
-  struct sigaction previous {};
-  sigaction(SIGINT, nullptr, &previous);
-  if (previous.sa_handler != SIG_IGN) {
-    struct sigaction onInterrupt {};
-    onInterrupt.sa_handler = OnInterrupt;
-    onInterrupt.sa_flags = SA_RESTART | SA_RESETHAND;
-    sigemptyset(&onInterrupt.sa_mask);
-    sigaction(SIGINT, &onInterrupt, nullptr);
+  HandleInterrupts(OnInterrupt);
+
+  if (a.Threads > MostSweepThreads()) {
+    std::string note = "rollcoater-sweep: -j ";
+    AppendInteger(note, a.Threads);
+    note += ": running ";
+    AppendInteger(note, MostSweepThreads());
+    note += " workers, four per hardware thread\n";
+    WriteError(note);
   }
 
-  TProgressLine progress(!a.Quiet && ::isatty(STDERR_FILENO) == 1, a.Plan.CaseCount());
+  TProgressLine progress(!a.Quiet && IsProgressTerminal(StandardErrorFd), a.Plan.CaseCount());
   try {
     TCsvOutput out(a.Output);
-    const TShownInputs shown = a.Plan.Shown();
+    const TShownInputs shown = a.Shown();
     if (!a.NoHeader) out.Buffer() = SweepCsvHeader(shown);
     TSweepOptions options;
     options.Threads = a.Threads;

@@ -17,6 +17,8 @@ struct TSweepArguments {
   bool NoHeader = false;  // --no-header
   bool Help = false;
   std::optional<TSweepTarget> Target;  // --target QTY=VALUE with --vary NAME=LO:HI
+  // The inputs of the table: those of the plan and the varied one (ShownInputs).
+  TShownInputs Shown() const { return ShownInputs(Plan.Shown(), Target ? std::optional(Target->Vary) : std::nullopt); }
 };
 
 // Reads the arguments after the program name. Throws TSweepUsageError naming

@@ -5,8 +5,19 @@ target_compile_options(rollcoater_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
   -ffp-contract=off
   $<$<BOOL:${ROLLCOATER_WERROR}>:-Werror>)
-# Programs resolve every symbol at start-up and keep their relocations read-only.
-target_link_options(rollcoater_options INTERFACE -Wl,-z,relro,-z,now)
+if(WIN32)
+  # Windows programs carry the C++ run-time and the thread library inside:
+  # no libstdc++, libgcc or winpthread DLL to ship beside them.
+  target_link_options(rollcoater_options INTERFACE -static)
+  # MinGW-w64's sqrtl gives a NaN for a negative number without raising the
+  # invalid-operation flag that the calculation's checks read. Without errno
+  # to set, every square root is the processor's own instruction, which
+  # raises it as on Linux and rounds the same.
+  target_compile_options(rollcoater_options INTERFACE -fno-math-errno)
+else()
+  # Programs resolve every symbol at start-up and keep their relocations read-only.
+  target_link_options(rollcoater_options INTERFACE -Wl,-z,relro,-z,now)
+endif()
 if(ROLLCOATER_SANITIZE OR ROLLCOATER_FUZZ)
   target_compile_options(rollcoater_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

@@ -45,11 +45,13 @@ TResultsData Accepted(std::string_view text) {
 }
 
 // Every number the file carries; the inlet heights are not, the writer derives
-// them from the gap at the inlet.
+// them from the gap at the inlet. n reads back exactly in the range the
+// program writes (0.2 to 2), with as many decimals as it needs.
 bool SameNumbers(const TResultsData& a, const TResultsData& b) {
   const TCoaterCase &x = a.Inputs, &y = b.Inputs;
+  const bool sameN = !(x.n >= 0.2 && x.n <= 2) || x.n == y.n;
   return x.R1 == y.R1 && x.R2 == y.R2 && x.U1 == y.U1 && x.U2 == y.U2 && x.H0 == y.H0 && x.X2 == y.X2 &&
-         x.Mu == y.Mu && a.X == b.X && a.P == b.P && a.DP == b.DP && a.H == b.H && a.U == b.U &&
+         x.Mu == y.Mu && sameN && a.X == b.X && a.P == b.P && a.DP == b.DP && a.H == b.H && a.U == b.U &&
          a.InletJ == b.InletJ && a.InletU == b.InletU && a.Qr == b.Qr && a.Hr == b.Hr && a.Mark == b.Mark;
 }
 

@@ -1,6 +1,7 @@
 #include "model/film_split.h"
 
 #include <cmath>
+#include <limits>
 
 #include "model/float_check.h"
 #include "model/gap.h"
@@ -57,6 +58,18 @@ TMarchResult March(const TCoaterCase& c, TSolutionGrid& g, double X1, const Grad
   return TMarchResult::Marched;
 }
 
+// A trial decided on inlet-end pressures that underflowed to zero or to
+// subnormal numbers is no result: such pressures carry no sign worth the
+// name, and the search would take its first trial. (Exact zeros without an
+// underflow, as for Mu = 0, go on to the flow field's own error.)
+TSearchResult Decided(const TSolutionGrid& g, double X1) {
+  constexpr double Smallest = std::numeric_limits<double>::min();
+  if (std::fetestexcept(FE_UNDERFLOW) && std::fabs(g.P[0]) < Smallest && std::fabs(g.P[1]) < Smallest)
+    RaiseFloatError(TFloatFault::Underflow, "the pressures underflow at the trial " + PositionText("X1", X1) +
+                                                ": the viscosity is too small for the inputs");
+  return TSearchResult::SplitFound;
+}
+
 template <typename Gradient>
 TSearchResult Search(const TCoaterCase& c, TSolutionGrid& g, const Gradient& gradient, const TTrialObserver& onTrial) {
   using L = long double;
@@ -81,13 +94,13 @@ TSearchResult Search(const TCoaterCase& c, TSolutionGrid& g, const Gradient& gra
       case TMarchResult::TooManyPoints: return TSearchResult::RangeTooLong;
     }
     const double P0 = g.P[0];
-    if (P0 <= 0 && g.P[1] > 0) return TSearchResult::SplitFound;  // sign change next to the inlet
+    if (P0 <= 0 && g.P[1] > 0) return Decided(g, X1);  // sign change next to the inlet
     if (P0 > 0) {  // too much pressure left at the inlet: move upstream
       Pp = P0;
       Xp = X1;
       X1 = L(Pp) * Pn > 0 ? static_cast<double>(X1 - 0.1L) : falsePosition();
     } else if (P0 == 0) {
-      return TSearchResult::SplitFound;
+      return Decided(g, X1);
     } else {  // the pressure fell below zero: move downstream
       Pn = P0;
       Xn = X1;

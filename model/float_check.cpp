@@ -17,6 +17,7 @@ const char* FloatFaultName(TFloatFault fault) {
     case TFloatFault::DivisionByZero: return "Floating-point division by zero";
     case TFloatFault::Overflow: return "Floating-point overflow";
     case TFloatFault::Invalid: return "Invalid floating-point operation";
+    case TFloatFault::Underflow: return "Floating-point underflow";
     case TFloatFault::None: break;
   }
   return "Floating-point error";

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "model/float_check.h"
 #include "model/power_law.h"
 
 namespace rollcoater {
@@ -62,6 +63,19 @@ TGapSummary SummarizeGap(const TCoaterCase& c, const TSolutionGrid& g) {
   s.Tau1max = static_cast<double>(tau1);
   s.Tau2max = static_cast<double>(tau2);
   return s;
+}
+
+std::string SummaryOverflow(const TGapSummary& s) {
+  const struct {
+    double v;
+    const char* what;
+  } quantities[] = {{s.F, "the roll-separating force F"},
+                    {s.Q, "the net flow Q"},
+                    {s.Tau1max, "the largest shear stress on roll 1"},
+                    {s.Tau2max, "the largest shear stress on roll 2"}};
+  for (const auto& q : quantities)
+    if (!std::isfinite(q.v)) return std::string(FloatFaultName(TFloatFault::Overflow)) + ": " + q.what;
+  return {};
 }
 
 }  // namespace rollcoater

@@ -2,6 +2,7 @@
 // Design quantities of a solution: pressure extremes, the force that pushes
 // the rolls apart, the net flow and the largest shear stresses on the rolls.
 #include <span>
+#include <string>
 
 #include "model/coater_case.h"
 #include "model/solution_grid.h"
@@ -31,5 +32,10 @@ TPressureSummary SummarizePressure(std::span<const double> X, std::span<const do
 
 // From the grid of a complete run, points 0..N.
 TGapSummary SummarizeGap(const TCoaterCase& c, const TSolutionGrid& g);
+
+// "Floating-point overflow: ..." naming the first quantity of `s` beyond the
+// range of a double, or "" when every one is finite. A case with such a
+// quantity is a floating-point overflow, not a result.
+std::string SummaryOverflow(const TGapSummary& s);
 
 }  // namespace rollcoater

@@ -1,5 +1,5 @@
 #pragma once
-// The inputs of a case, once: name, unit, default, the window's label and
+// The inputs of a case, once: name, unit, description, default, the window's label and
 // initial text, the live case's slider, and the field of TCoaterCase each sets.
 // Everything that names, orders, defaults, parses or indexes inputs reads it.
 #include <algorithm>
@@ -20,6 +20,7 @@ struct TSliderRange {
 struct TInputInfo {
   std::string_view Name;         // "R1": in arguments, columns, keywords and messages
   std::string_view Unit;         // "cm"
+  std::string_view Description;  // "radius of roll 1": for people, without the unit
   std::string_view WindowLabel;  // the label of the window's field (UTF-8)
   std::string_view InitialText;  // the window's field before any edit
   double Default = 0;            // the value of InitialText
@@ -37,15 +38,15 @@ inline constexpr double MaxFlowIndex = 2.0;
 
 // In the order of the window, the command-line arguments and a sweep's columns.
 inline constexpr std::array<TInputInfo, 8> Inputs = {{
-    {"R1", "cm", "Roll Radius R1 (cm) ", "10.0", 10.0, {0.5, 100.0, true}, &TCoaterCase::R1, true},
-    {"R2", "cm", "Roll Radius R2 (cm) ", "5.0", 5.0, {0.5, 100.0, true}, &TCoaterCase::R2, true},
-    {"U1", "cm/s", "Roll Speed U1 (cm/s) ", "50.0", 50.0, {0.0, 500.0, false}, &TCoaterCase::U1},
-    {"U2", "cm/s", "Roll Speed U2 (cm/s) ", "-10.0", -10.0, {-500.0, 0.0, false}, &TCoaterCase::U2},
-    {"H0", "cm", "Minimum Gap H0 (cm) ", "0.25", 0.25, {0.01, 2.0, true}, &TCoaterCase::H0, true},
-    {"X2", "cm", "Inlet Stagnation Point X2 (cm) ", "-4.0", -4.0, {-5.0, -0.01, false}, &TCoaterCase::X2},
-    {"Mu", "Pa.s", "Viscosity \u03bc(Pa.s) ", "0.05", 0.05, {0.001, 10.0, true}, &TCoaterCase::Mu, true},
+    {"R1", "cm", "radius of roll 1", "Roll Radius R1 (cm) ", "10.0", 10.0, {0.5, 100.0, true}, &TCoaterCase::R1, true},
+    {"R2", "cm", "radius of roll 2", "Roll Radius R2 (cm) ", "5.0", 5.0, {0.5, 100.0, true}, &TCoaterCase::R2, true},
+    {"U1", "cm/s", "surface speed of roll 1", "Roll Speed U1 (cm/s) ", "50.0", 50.0, {0.0, 500.0, false}, &TCoaterCase::U1},
+    {"U2", "cm/s", "surface speed of roll 2", "Roll Speed U2 (cm/s) ", "-10.0", -10.0, {-500.0, 0.0, false}, &TCoaterCase::U2},
+    {"H0", "cm", "minimum gap", "Minimum Gap H0 (cm) ", "0.25", 0.25, {0.01, 2.0, true}, &TCoaterCase::H0, true},
+    {"X2", "cm", "inlet stagnation point", "Inlet Stagnation Point X2 (cm) ", "-4.0", -4.0, {-5.0, -0.01, false}, &TCoaterCase::X2},
+    {"Mu", "Pa.s", "viscosity, or the consistency K of a power-law liquid (n != 1)", "Viscosity \u03bc(Pa.s) ", "0.05", 0.05, {0.001, 10.0, true}, &TCoaterCase::Mu, true},
     // The power-law liquid's flow behaviour index (model/power_law.h); Mu is then its consistency K.
-    {"n", "", "", "1.0", 1.0, {MinFlowIndex, MaxFlowIndex, true}, &TCoaterCase::n, false, true},
+    {"n", "", "flow behaviour index of a power-law liquid (1: Newtonian)", "", "1.0", 1.0, {MinFlowIndex, MaxFlowIndex, true}, &TCoaterCase::n, false, true},
 }};
 inline constexpr int InputCount = static_cast<int>(Inputs.size());
 

@@ -128,25 +128,40 @@ double TPowerLaw::Gradient(const TShape& shape, double h) const {
 
 double TPowerLaw::GradientAt(double H1, double h) const { return Gradient(Shape(FlowRatio(H1, h)), h); }
 
-void TPowerLaw::Profile(const TShape& shape, double* u, int count) const {
-  const double e = shape.e;
+TPowerLaw::TProfileTerms TPowerLaw::ProfileTerms(const TShape& shape) const {
   // u = U1 + (U2 - U1) (P(1 + e - 2 e eta) - P(1 + e))/(P(1 - e) - P(1 + e))
-  const int last = count - 1;
+  TProfileTerms t;
+  t.e = shape.e;
   const double du = U2_ - U1_;
+  if (t.e == 0) {
+    t.Form = 0;
+  } else if (std::fabs(t.e) < SeriesLimit) {
+    // Relative to P(1 + e), without the cancellation of the difference.
+    t.Form = 1;
+    t.w = 2 * t.e / (1 + t.e);
+    t.scale = du / std::expm1(a_ * std::log1p(-t.w));
+  } else {
+    t.Form = 2;
+    t.p = PowerOf(1 + t.e, a_);
+    t.scale = du / (PowerOf(1 - t.e, a_) - t.p);
+  }
+  return t;
+}
+
+double TPowerLaw::ProfileValue(const TProfileTerms& t, double j, double last) const {
+  switch (t.Form) {
+    case 0: return U1_ + (U2_ - U1_) * (j / last);
+    case 1: return U1_ + t.scale * std::expm1(a_ * std::log1p(-t.w * j / last));
+    default: return U1_ + t.scale * (PowerOf((1 + t.e) - 2 * t.e * j / last, a_) - t.p);
+  }
+}
+
+void TPowerLaw::Profile(const TShape& shape, double* u, int count) const {
+  const int last = count - 1;
+  const TProfileTerms t = ProfileTerms(shape);
   u[0] = U1_;
   u[last] = U2_;
-  if (e == 0) {
-    for (int j = 1; j < last; ++j) u[j] = U1_ + du * (double(j) / last);
-  } else if (std::fabs(e) < SeriesLimit) {
-    // Relative to P(1 + e), without the cancellation of the difference.
-    const double w = 2 * e / (1 + e);
-    const double scale = du / std::expm1(a_ * std::log1p(-w));
-    for (int j = 1; j < last; ++j) u[j] = U1_ + scale * std::expm1(a_ * std::log1p(-w * j / last));
-  } else {
-    const double p = PowerOf(1 + e, a_);
-    const double scale = du / (PowerOf(1 - e, a_) - p);
-    for (int j = 1; j < last; ++j) u[j] = U1_ + scale * (PowerOf((1 + e) - 2 * e * j / last, a_) - p);
-  }
+  for (int j = 1; j < last; ++j) u[j] = ProfileValue(t, j, last);
 }
 
 TPowerLaw::TWallRates TPowerLaw::WallShearRates(const TShape& shape, double h) const {

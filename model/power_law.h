@@ -54,6 +54,18 @@ public:
   // for the shape: exactly U1 and U2 on the rolls.
   void Profile(const TShape& shape, double* u, int count) const;
 
+  // What u(y) needs of a shape, worked out once per profile: the form of
+  // the formula (linear, series near e = 0, closed) and its factors.
+  struct TProfileTerms {
+    int Form = 0;
+    double e = 0, w = 0, scale = 0, p = 0;
+  };
+  TProfileTerms ProfileTerms(const TShape& shape) const;
+  // u in cm/s at the fraction j/last of the gap, in the same operations for
+  // Profile's grid points (j, last integers) as for any height of the flow
+  // map (j = eta, last = 1).
+  double ProfileValue(const TProfileTerms& t, double j, double last) const;
+
   // du/dy in 1/s on roll 1 (y = 0) and roll 2 (y = h) for the shape.
   struct TWallRates {
     double Roll1 = 0, Roll2 = 0;

@@ -14,8 +14,9 @@ public:
 
 // The kind of a trapped floating-point error; when several flags are up,
 // division by zero and overflow are named before the invalid operation they
-// usually lead to.
-enum class TFloatFault { None, DivisionByZero, Overflow, Invalid };
+// usually lead to. Underflow is no trap: it is the kind of the error raised
+// when pressures that underflowed would decide the film-split search.
+enum class TFloatFault { None, DivisionByZero, Overflow, Invalid, Underflow };
 
 // A trapped floating-point error: invalid operation, division by zero or overflow.
 class TFloatError : public TRunError {

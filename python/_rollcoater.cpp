@@ -31,7 +31,9 @@
 #include "model/gap_summary.h"
 #include "model/inputs.h"
 #include "model/power_law.h"
+#include "model/result_quantities.h"
 #include "model/run_error.h"
+#include "report/output_file.h"
 #include "report/results_file.h"
 #include "report/results_reader.h"
 #include "rollcoater_version.h"
@@ -144,9 +146,25 @@ public:
     if (!summary_) {
       TSolutionGrid& g = ThreadGrid();
       FillGrid(g, false);
-      summary_ = SummarizeGap(Case, g);
+      const TGapSummary summary = SummarizeGap(Case, g);
+      // A quantity beyond the range of a double is an overflow, as in the calculation.
+      if (const std::string overflow = SummaryOverflow(summary); !overflow.empty()) Raise(Errors.Float, overflow);
+      summary_ = summary;
     }
     return *summary_;
+  }
+
+  // Its results; the design quantities only when asked for.
+  TCaseResults Results(bool withSummary) const {
+    TCaseResults r;
+    r.Trials = Trials;
+    r.N = N;
+    r.X1 = X1;
+    r.H1 = H1;
+    r.Qr = Qr;
+    r.Hr = Hr;
+    if (withSummary) r.Summary = Summary();
+    return r;
   }
 
   std::size_t Points() const { return points_; }
@@ -242,38 +260,62 @@ char DecimalMarkArgument(std::string_view mark) {
   return mark[0];
 }
 
-// The three stages of the program's results file, each through its own writer.
+// The program's results file, whole or not at all (report/output_file.h).
 void WriteResultsFile(const TSolution& s, const std::filesystem::path& path, std::string_view markText) {
   const char mark = DecimalMarkArgument(markText);
-  TCoaterCase c = s.Case;
-  c.FileName = path.string();
   TSolutionGrid& g = ThreadGrid();
   s.FillGrid(g, true);
-  auto fail = [&c](int err) {
-    errno = err != 0 ? err : EIO;
-    PyErr_SetFromErrnoWithFilename(PyExc_OSError, c.FileName.c_str());
-    throw py::error_already_set();
-  };
+  const std::string text = InputSectionText(s.Case, mark) + ResultsHeaderText() + ResultsText(g, mark);
   try {
-    errno = 0;
-    if (!WriteInputData(c, mark)) fail(errno);
-    errno = 0;
-    if (!WriteResultsHeader(c)) fail(errno);
-    errno = 0;
-    if (!WriteResults(c, g, mark)) fail(errno);
-  } catch (const TWriteError& e) {
-    PyErr_SetString(PyExc_OSError, e.what());
+    WriteOutputFile(path.string(), text);
+  } catch (const TOutputFileError& e) {
+    if (e.Errno() > 0) {
+      errno = e.Errno();
+      PyErr_SetFromErrnoWithFilename(PyExc_OSError, e.Path().c_str());
+    } else {
+      PyErr_SetString(PyExc_OSError, e.what());
+    }
     throw py::error_already_set();
   }
 }
 
+// A result as Python shows it: an int for a count, else a float.
+py::object ResultObject(const TResultInfo& info, const TCaseResults& r) {
+  const double v = info.Value(r);
+  return info.Count ? py::object(py::int_(static_cast<long long>(v))) : py::object(py::float_(v));
+}
+
+// "<rollcoater.Solution R1=10.0 ... Mu=0.05: X1=... H1=... Qr=... Hr=...>": every
+// input (n only for a power-law liquid, whose Mu is its consistency K) and the
+// results of the film split, none of the design quantities worked out for it.
 py::str SolutionRepr(const TSolution& s) {
-  const TCoaterCase& c = s.Case;
-  // n only for a power-law liquid, whose Mu is its consistency K.
-  const py::str liquid = IsNewtonian(c) ? py::str("") : py::str(" n={!r}").format(c.n);
-  return py::str("<rollcoater.Solution R1={!r} R2={!r} U1={!r} U2={!r} H0={!r} X2={!r} Mu={!r}{}: "
-                 "X1={!r} H1={!r} Hr={!r}>")
-      .format(c.R1, c.R2, c.U1, c.U2, c.H0, c.X2, c.Mu, liquid, s.X1, s.H1, s.Hr);
+  std::string text = "<rollcoater.Solution";
+  for (int i = 0; i < InputCount; ++i) {
+    const TInputInfo& in = Inputs[static_cast<std::size_t>(i)];
+    if (in.Optional && InputValue(s.Case, i) == in.Default) continue;
+    text += " " + std::string(in.Name) + "=" + py::repr(py::float_(InputValue(s.Case, i))).cast<std::string>();
+  }
+  text += ":";
+  const TCaseResults r = s.Results(false);
+  for (const TResultInfo& info : Results)
+    if (!info.Count && !info.FromSummary)
+      text += " " + std::string(info.Name) + "=" + py::repr(ResultObject(info, r)).cast<std::string>();
+  return py::str(text + ">");
+}
+
+// "Radius of roll 1, cm.": a description and its unit as a docstring.
+std::string Docstring(std::string_view description, std::string_view unit) {
+  std::string d(description);
+  if (!d.empty() && d[0] >= 'a' && d[0] <= 'z') d[0] = static_cast<char>(d[0] - 'a' + 'A');
+  return d + (unit.empty() ? "." : ", " + std::string(unit) + ".");
+}
+
+// The names of the inputs of a set, as a tuple.
+py::tuple InputNames(TInputSet set) {
+  py::list names;
+  for (int i = 0; i < InputCount; ++i)
+    if ((set >> i & 1) != 0) names.append(py::str(std::string(Inputs[static_cast<std::size_t>(i)].Name)));
+  return py::tuple(names);
 }
 
 
@@ -337,9 +379,9 @@ public:
     messageAt_[k] = text;
   }
 
-  // The columns under the CSV's names; status a str array, message an object
-  // array whose equal texts are one str. Needs the GIL.
-  py::dict Columns() const {
+  // The columns under the CSV's names, the inputs only when `shown`; status a
+  // str array, message an object array whose equal texts are one str. Needs the GIL.
+  py::dict Columns(const TShownInputs& shown) const {
     const py::module_ np = py::module_::import("numpy");
     py::list statusTexts, messageTexts;
     for (int i = 0; i <= static_cast<int>(TSweepStatus::NoTarget); ++i) {
@@ -355,7 +397,9 @@ public:
     std::size_t number = 0;
     for (std::size_t i = 0; i < SweepColumns.size(); ++i) {
       const py::str key(SweepColumns[i].data(), SweepColumns[i].size());
-      if (i < inputs_.size()) out[key] = inputs_[i];
+      if (i < inputs_.size()) {
+        if (shown[i]) out[key] = inputs_[i];
+      }
       else if (SweepColumns[i] == "status") out[key] = status;
       else if (SweepColumns[i] == "message") out[key] = message;
       else if (SweepColumns[i] == "trials") out[key] = trials_;
@@ -368,12 +412,13 @@ public:
 private:
   std::uint64_t rows_, added_ = 0;
   std::array<py::array_t<double>, InputCount> inputs_;
-  std::array<py::array_t<double>, 12> numbers_;  // X1 ... Tau2max, as in SweepColumns
+  static constexpr std::size_t Numbers = Results.size() - ResultCountColumns;
+  std::array<py::array_t<double>, Numbers> numbers_;  // X1 ... Tau2max, as in SweepColumns
   py::array_t<std::int64_t> trials_, n_;
   py::array_t<std::uint8_t> status_;
   py::array_t<std::uint32_t> message_;
   std::array<double*, InputCount> inputsAt_{};
-  std::array<double*, 12> numbersAt_{};
+  std::array<double*, Numbers> numbersAt_{};
   std::int64_t *trialsAt_ = nullptr, *nAt_ = nullptr;
   std::uint8_t* statusAt_ = nullptr;
   std::uint32_t* messageAt_ = nullptr;
@@ -382,26 +427,40 @@ private:
 };
 
 // Runs the cases of a sweep (the product of the inputs' value lists) or of
-// solve_many() (the lists zipped; a list of one value serves every row).
+// solve_many() (the lists zipped; a list of one value serves every row). The
+// table has a column for each input `given` (a name of Inputs), the required
+// ones and the varied one. Values already checked by the package, but for the
+// number of values, which is checked here: every column holds one at least,
+// and the zipped columns of more than one agree in length.
 // progress(done, total) is called on this thread at least every 0.2 s while it
 // runs; it and Ctrl+C stop the run by raising.
-py::dict RunTable(const std::vector<py::array_t<double, py::array::c_style | py::array::forcecast>>& columns,
-                  bool zipped, unsigned threads, const py::object& progress, const py::object& target,
-                  const std::optional<std::pair<std::uint64_t, std::uint64_t>>& part) {
+py::dict RunTable(const std::string& func,
+                  const std::vector<py::array_t<double, py::array::c_style | py::array::forcecast>>& columns,
+                  const std::vector<std::string>& given, bool zipped, unsigned threads, const py::object& progress,
+                  const py::object& target, const std::optional<std::pair<std::uint64_t, std::uint64_t>>& part) {
   if (columns.size() != static_cast<std::size_t>(InputCount)) throw py::value_error("run_table() needs one array per input");
   std::array<std::vector<double>, InputCount> values;
-  for (std::size_t i = 0; i < values.size(); ++i) values[i] = DoubleVector(columns[i]);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    values[i] = DoubleVector(columns[i]);
+    if (values[i].empty())
+      throw py::value_error(func + "() argument " + std::string(Inputs[i].Name) + " holds no values");
+  }
 
   TSweepPlan plan;
   std::uint64_t rows = 1;
   if (zipped) {
-    rows = 0;
-    for (const auto& v : values) {
-      if (v.empty() || (v.size() != 1 && rows != 0 && rows != v.size()))
-        throw py::value_error("run_table() columns must have one value or the same number of values");
-      if (v.size() != 1) rows = v.size();
+    std::string lengths;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (values[i].size() == 1) continue;
+      if (rows != 1 && rows != values[i].size()) rows = 0;
+      else if (rows == 1) rows = values[i].size();
     }
-    if (rows == 0) rows = 1;
+    if (rows == 0) {
+      for (std::size_t i = 0; i < values.size(); ++i)
+        if (values[i].size() != 1)
+          lengths += (lengths.empty() ? "" : ", ") + std::string(Inputs[i].Name) + ": " + std::to_string(values[i].size());
+      throw py::value_error(func + "() columns must have the same length or one value, not (" + lengths + ")");
+    }
   } else {
     try {
       for (std::size_t i = 0; i < values.size(); ++i) plan.Set(Inputs[i].Name, TSweepValues(values[i]));
@@ -411,6 +470,9 @@ py::dict RunTable(const std::vector<py::array_t<double, py::array::c_style | py:
     }
     rows = plan.CaseCount();
   }
+  TShownInputs givenInputs{};
+  for (const std::string& name : given)
+    if (const int i = InputIndex(name); i >= 0) givenInputs[static_cast<std::size_t>(i)] = true;
 
   TSweepOptions options;
   options.Threads = threads;
@@ -467,7 +529,7 @@ py::dict RunTable(const std::vector<py::array_t<double, py::array::c_style | py:
     }
   }
   if (failure) throw std::move(*failure);
-  return table.Columns();
+  return table.Columns(ShownInputs(givenInputs, options.Target ? std::optional(options.Target->Vary) : std::nullopt));
 }
 
 // ---- solve_for() ----
@@ -493,7 +555,17 @@ std::unique_ptr<TSolution> SolveFor(std::string_view quantity, double target, st
     r = SolveForTarget(rq, g);
     if (r.Found()) s = std::make_unique<TSolution>(r.Case, g, r.Outcome.Trials, r.Runs);
   }
-  if (!s) Raise(Errors.Calculation, TargetMessage(r));
+  if (!s) {
+    // The message, and the search's diagnostics as attributes: the bracket as
+    // given, the calculations made and why no value was found.
+    const std::string message = TargetMessage(r);
+    const py::object error = py::handle(Errors.Calculation)(py::str(message));
+    error.attr("bracket") = py::make_tuple(lo, hi);
+    error.attr("runs") = r.Runs;
+    error.attr("reason") = py::str(std::string(TargetStatusName(r.Status)));
+    PyErr_SetObject(Errors.Calculation, error.ptr());
+    throw py::error_already_set();
+  }
   return s;
 }
 
@@ -558,11 +630,28 @@ PYBIND11_MODULE(_rollcoater, m) {
   m.doc() = "The calculation, the sweep engine and the results file of rollcoater (used by the package rollcoater).";
   m.attr("__version__") = py::str(Version.data(), Version.size());
 
-  // The inputs: name, default and unit, in the order of a case.
+  auto text = [](std::string_view t) { return py::str(t.data(), t.size()); };
+  // The inputs: name, default, unit and description, in the order of a case.
   py::list inputs;
-  for (const TInputInfo& i : Inputs)
-    inputs.append(py::make_tuple(py::str(i.Name.data(), i.Name.size()), i.Default, py::str(i.Unit.data(), i.Unit.size())));
+  for (const TInputInfo& i : Inputs) inputs.append(py::make_tuple(text(i.Name), i.Default, text(i.Unit), text(i.Description)));
   m.attr("INPUTS") = py::tuple(inputs);
+  // The inputs whose unit differs for a power-law liquid (n != 1): {"Mu": "Pa.s^n"}.
+  py::dict powerLawUnits;
+  TCoaterCase powerLawCase = DefaultInputs();
+  powerLawCase.n = MaxFlowIndex;
+  for (int i = 0; i < InputCount; ++i)
+    if (const std::string_view unit = InputUnit(powerLawCase, i); unit != Inputs[static_cast<std::size_t>(i)].Unit)
+      powerLawUnits[text(Inputs[static_cast<std::size_t>(i)].Name)] = text(unit);
+  m.attr("POWER_LAW_UNITS") = powerLawUnits;
+  m.attr("FLOW_INDEX_RANGE") = py::make_tuple(MinFlowIndex, MaxFlowIndex);
+  // The results, in the order of a table's columns: name, unit (UTF-8), its
+  // ASCII form, description, whether a count, whether a target may aim at it,
+  // and the inputs in which it is smooth for n = 1 and for n != 1.
+  py::list results;
+  for (const TResultInfo& r : Results)
+    results.append(py::make_tuple(text(r.Name), text(r.Unit), text(r.AsciiUnit), text(r.Description), r.Count,
+                                  r.Targetable, InputNames(r.SmoothNewtonian), InputNames(r.SmoothPowerLaw)));
+  m.attr("RESULTS") = py::tuple(results);
   py::list columns;
   for (const std::string_view c : SweepColumns) columns.append(py::str(c.data(), c.size()));
   m.attr("COLUMNS") = py::tuple(columns);
@@ -587,8 +676,13 @@ PYBIND11_MODULE(_rollcoater, m) {
                                "and values (their values, in the same order).",
                                py::make_tuple(py::handle(PyExc_ValueError)),
                                py::dict("inputs"_a = py::tuple(), "values"_a = py::tuple()));
-  Errors.Calculation = NewErrorClass(m, "CalculationError",
-                                     "The calculation of a valid case did not come to a result.", calcBases);
+  Errors.Calculation = NewErrorClass(
+      m, "CalculationError",
+      "The calculation of a valid case did not come to a result.\n"
+      "From solve_for(), also the search's diagnostics: bracket (lo, hi as given),\n"
+      "runs (the calculations made) and reason (\"no-sign-change\", \"run-failed\"\n"
+      "or \"jump\"); None, 0 and \"\" otherwise.",
+      calcBases, py::dict("bracket"_a = py::none(), "runs"_a = 0, "reason"_a = ""));
   const py::tuple underCalc = py::make_tuple(py::handle(Errors.Calculation));
   Errors.SplitNotFound = NewErrorClass(
       m, "SplitNotFound", "The search found no film-split point within its limits.", underCalc);
@@ -606,45 +700,14 @@ PYBIND11_MODULE(_rollcoater, m) {
       "file: still being written, or its run failed after the input section).",
       py::make_tuple(py::handle(PyExc_ValueError)));
 
-  py::class_<TSolution>(m, "Solution",
+  py::class_<TSolution> solution(m, "Solution",
                         "The result of one complete calculation (returned by solve()).\n"
                         "\n"
                         "The arrays are read-only copies: a later solve() leaves them as they are.\n"
-                        "A Solution pickles and copies with every number bit for bit.")
-      .def_property_readonly("R1", [](const TSolution& s) { return s.Case.R1; }, "Radius of roll 1, cm.")
-      .def_property_readonly("R2", [](const TSolution& s) { return s.Case.R2; }, "Radius of roll 2, cm.")
-      .def_property_readonly("U1", [](const TSolution& s) { return s.Case.U1; }, "Surface speed of roll 1, cm/s.")
-      .def_property_readonly("U2", [](const TSolution& s) { return s.Case.U2; }, "Surface speed of roll 2, cm/s.")
-      .def_property_readonly("H0", [](const TSolution& s) { return s.Case.H0; }, "Minimum gap, cm.")
-      .def_property_readonly("X2", [](const TSolution& s) { return s.Case.X2; },
-                             "Inlet stagnation point, cm.")
-      .def_property_readonly("Mu", [](const TSolution& s) { return s.Case.Mu; },
-                             "Viscosity, Pa.s; for a power-law liquid (n != 1) the consistency K, Pa.s^n.")
-      .def_property_readonly("n", [](const TSolution& s) { return s.Case.n; },
-                             "Flow behaviour index: 1 Newtonian, below 1 shear-thinning, above shear-thickening.")
-      .def_readonly("X1", &TSolution::X1, "Film-split position, cm.")
-      .def_readonly("H1", &TSolution::H1, "Gap at the film split, cm.")
-      .def_readonly("N", &TSolution::N, "Index of the last grid point; the grid has N + 1 points.")
-      .def_readonly("Qr", &TSolution::Qr, "Flow rate carried over by roll 1, cm3/s per cm of width.")
-      .def_readonly("Hr", &TSolution::Hr, "Film thickness carried over by roll 1, cm.")
-      .def_readonly("trials", &TSolution::Trials, "Pressure marches the film-split search made.")
-      .def_readonly("runs", &TSolution::Runs,
+                        "A Solution pickles and copies with every number bit for bit.");
+  solution.def_readonly("runs", &TSolution::Runs,
                     "Complete calculations made to find this case: 1 from solve(), the ends\n"
                     "and every trial of the search from solve_for().")
-      .def_property_readonly("Pmax", [](const TSolution& s) { return s.Summary().Pmax; }, "Largest pressure, Pa.")
-      .def_property_readonly("xPmax", [](const TSolution& s) { return s.Summary().xPmax; },
-                             "First position of the largest pressure, cm.")
-      .def_property_readonly("Pmin", [](const TSolution& s) { return s.Summary().Pmin; }, "Smallest pressure, Pa.")
-      .def_property_readonly("xPmin", [](const TSolution& s) { return s.Summary().xPmin; },
-                             "First position of the smallest pressure, cm.")
-      .def_property_readonly("F", [](const TSolution& s) { return s.Summary().F; },
-                             "Force that pushes the rolls apart, N per metre of width.")
-      .def_property_readonly("Q", [](const TSolution& s) { return s.Summary().Q; },
-                             "Net flow through the gap, (U1 + U2) H1 / 2, cm3/s per cm of width.")
-      .def_property_readonly("Tau1max", [](const TSolution& s) { return s.Summary().Tau1max; },
-                             "Largest shear stress on roll 1 (absolute value), Pa.")
-      .def_property_readonly("Tau2max", [](const TSolution& s) { return s.Summary().Tau2max; },
-                             "Largest shear stress on roll 2 (absolute value), Pa.")
       .def_property_readonly("x", [](const py::object& self) { return ColumnView(self, 0); },
                              "Positions of the grid points, shape (N+1,), cm; x[N] == X1.")
       .def_property_readonly("P", [](const py::object& self) { return ColumnView(self, 1); },
@@ -659,14 +722,34 @@ PYBIND11_MODULE(_rollcoater, m) {
       .def("_write", &WriteResultsFile, "path"_a, "decimal_mark"_a)
       .def("_state", &SolutionState)
       .def("__repr__", &SolutionRepr);
+  // The inputs and the results as read-only attributes, each described by its table.
+  for (int i = 0; i < InputCount; ++i) {
+    const TInputInfo& in = Inputs[static_cast<std::size_t>(i)];
+    std::string doc = Docstring(in.Description, in.Unit);
+    TCoaterCase powerLaw = DefaultInputs();
+    powerLaw.n = MaxFlowIndex;
+    if (const std::string_view unit = InputUnit(powerLaw, i); unit != in.Unit)
+      doc.insert(doc.size() - 1, " (" + std::string(unit) + " for a power-law liquid)");
+    solution.def_property_readonly(std::string(in.Name).c_str(), py::cpp_function([i](const TSolution& s) {
+                                     return InputValue(s.Case, i);
+                                   }),
+                                   doc.c_str());
+  }
+  for (const TResultInfo& r : Results) {
+    const TResultInfo* info = &r;
+    solution.def_property_readonly(std::string(r.Name).c_str(), py::cpp_function([info](const TSolution& s) {
+                                     return ResultObject(*info, s.Results(info->FromSummary));
+                                   }),
+                                   Docstring(r.Description, r.AsciiUnit).c_str());
+  }
 
   m.def("solution_from_state", &SolutionFromState, "state"_a, "A Solution from what Solution._state() gave.");
   m.def("solve", &Solve, "inputs"_a, "Calculates one case (the inputs R1 ... n as floats) into a Solution.");
   m.def("solve_for", &SolveFor, "quantity"_a, "target"_a, "vary"_a, "lo"_a, "hi"_a, "fixed"_a, "rtol"_a, "xtol"_a,
         "Solves for the target with the core's Brent search; arguments already checked.");
-  m.def("run_table", &RunTable, "columns"_a, "zipped"_a, "threads"_a, "progress"_a, "target"_a, "part"_a,
+  m.def("run_table", &RunTable, "func"_a, "columns"_a, "given"_a, "zipped"_a, "threads"_a, "progress"_a, "target"_a, "part"_a,
         "Runs the cases of a sweep (product; part (K, M) or None) or of solve_many (zipped) into the table's\n"
-        "columns.");
+        "columns: those of the inputs given, the required and the varied one, then the results.");
   m.def(
       "part_range",
       [](std::uint64_t total, std::uint64_t part, std::uint64_t parts) {

@@ -7,8 +7,10 @@ namespace rollcoater {
 char DecimalMark();
 void SetDecimalMark(char mark);
 
-// The LC_NUMERIC decimal point of the user's environment, read without
-// touching the process's own locale; "." when it is not a single byte.
+// The decimal mark of the user's regional settings (platform/locale.h): the
+// LC_NUMERIC decimal point of the environment, read without touching the
+// process's own locale, on Linux; the thread locale's LOCALE_SDECIMAL on
+// Windows. "." when it is not a single byte.
 char UserDecimalMark();
 
 // DecimalMark := UserDecimalMark(). Called at start-up and whenever the

@@ -381,12 +381,14 @@ std::optional<double> ReadNumber(std::string_view text, char mark) {
 
 std::optional<double> ParseNumber(std::string_view text, char mark) {
   // Reading "1e400" overflows on the way; the caller's flags must not show it.
-  std::fexcept_t saved;
-  std::fegetexceptflag(&saved, FE_ALL_EXCEPT);
+  // They are put back by clearing and raising: MinGW-w64's fesetexceptflag
+  // also clears the SSE exception masks, after which an inexact result traps.
+  const int saved = std::fetestexcept(FE_ALL_EXCEPT);
   const std::optional<double> result = ReadNumber(text, mark);
   // The compiler knows nothing of the flags: keep the arithmetic before the restore.
   asm volatile("" : : "m"(result) : "memory");
-  std::fesetexceptflag(&saved, FE_ALL_EXCEPT);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  if (saved != 0) std::feraiseexcept(saved);
   return result;
 }
 

@@ -2,9 +2,12 @@
 // Files through the system calls: a descriptor that is closed on every path
 // out, a write that writes everything or says why not, a bounded read.
 // Failures are errno values (0 for none), so each caller words its own message.
+// The system calls themselves are platform/files.h's.
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "platform/files.h"
 
 namespace rollcoater {
 
@@ -13,7 +16,7 @@ public:
   TFileDescriptor() = default;
   // Takes `fd`; one that is not the descriptor's own (standard output) is never closed.
   explicit TFileDescriptor(int fd, bool owned = true) : fd_(fd), owned_(owned) {}
-  // open(2) with O_CLOEXEC added; IsOpen() false and errno set when it failed.
+  // OpenFile(): open(2) with O_CLOEXEC added; IsOpen() false and errno set when it failed.
   static TFileDescriptor Open(const std::string& path, int flags, unsigned mode = 0666);
   ~TFileDescriptor();
   TFileDescriptor(TFileDescriptor&& other) noexcept;
@@ -35,14 +38,14 @@ private:
   bool owned_ = true;
 };
 
-// Besides an errno value, what stops ReadRegularFile at a file that is no
-// regular file and no folder (a FIFO, a device).
-inline constexpr int NotARegularFile = -1;
-
 // Reads the whole regular file at `path`, of at most `limit` bytes, into
 // `out`, never waiting on a FIFO without a writer: 0, an errno value (EISDIR
 // for a folder, EFBIG for more than `limit` bytes, also when the file grows
 // while it is read) or NotARegularFile.
 int ReadRegularFile(const std::string& path, std::size_t limit, std::string& out);
+
+// Creates the temporary file of an output file (platform/files.h) as a
+// descriptor that closes itself.
+int CreateTemporaryFile(const TOutputTarget& target, TFileDescriptor& file, std::string& path);
 
 }  // namespace rollcoater

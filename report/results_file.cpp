@@ -3,12 +3,14 @@
 #include <fcntl.h>
 
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "model/run_error.h"
 #include "model/inputs.h"
 #include "model/power_law.h"
 #include "report/number_text.h"
+#include "report/output_file.h"
 #include "report/posix_file.h"
 #include "report/results_labels.h"
 
@@ -17,13 +19,16 @@ namespace {
 
 constexpr std::string_view Crlf = "\r\n";
 
+std::string WriteFailure(const std::string& fileName, const std::string& cause) {
+  return "Writing the results file \"" + PrintableText(fileName) + "\" failed: " + cause;
+}
+
 // Writes all of text to the open file and closes it.
 void WriteAllAndClose(TFileDescriptor& file, const std::string& text, const std::string& fileName) {
   int err = file.WriteAll(text);
   const int closeErr = file.Close();
   if (err == 0) err = closeErr;
-  if (err != 0)
-    throw TWriteError("Writing the results file \"" + PrintableText(fileName) + "\" failed: " + std::strerror(err));
+  if (err != 0) throw TWriteError(WriteFailure(fileName, std::strerror(err)));
 }
 
 bool AppendToExisting(const std::string& fileName, const std::string& text) {
@@ -48,6 +53,15 @@ void AppendSigned(std::string& out, double v, char mark) {
 
 }  // namespace
 
+int FlowIndexDecimals(double n, char mark) {
+  // n < 10: one digit before the mark, so P = D + 1 digits are enough; 17
+  // decimals tell every double of the index's range apart.
+  constexpr int MostDecimals = 17;
+  for (int d = FlowIndexLine.D; d < MostDecimals; ++d)
+    if (ParseNumber(FormatFixed(n, d + 1, d, mark), mark) == n) return d;
+  return MostDecimals;
+}
+
 std::string InputSectionText(const TCoaterCase& c, char mark) {
   std::string s;
   s += Crlf;
@@ -57,7 +71,10 @@ std::string InputSectionText(const TCoaterCase& c, char mark) {
     const TInputLine& line = InputLines[i];
     AppendLine(s, line.Label, InputValue(c, static_cast<int>(i)), line.P, line.D, mark);
   }
-  if (!IsNewtonian(c)) AppendLine(s, FlowIndexLine.Label, c.n, FlowIndexLine.P, FlowIndexLine.D, mark);
+  if (!IsNewtonian(c)) {
+    const int D = FlowIndexDecimals(c.n, mark);
+    AppendLine(s, FlowIndexLine.Label, c.n, D + 1, D, mark);
+  }
   s += Crlf;
   return s;
 }
@@ -112,11 +129,19 @@ std::string ResultsText(const TSolutionGrid& g, char mark) {
 }
 
 bool WriteInputData(const TCoaterCase& c, char mark) {
-  // The text first: nothing that can fail comes between truncating the file and writing it.
   const std::string text = InputSectionText(c, mark);
-  TFileDescriptor file = TFileDescriptor::Open(c.FileName, O_WRONLY | O_CREAT | O_TRUNC);
-  if (!file.IsOpen()) return false;
-  WriteAllAndClose(file, text, c.FileName);
+  std::optional<TOutputFile> file;
+  try {
+    file.emplace(c.FileName);
+  } catch (const TOutputFileError&) {
+    return false;
+  }
+  try {
+    file->Write(text);
+    file->Commit();
+  } catch (const TOutputFileError& e) {
+    throw TWriteError(WriteFailure(c.FileName, e.Cause()));
+  }
   return true;
 }
 

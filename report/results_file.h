@@ -8,14 +8,19 @@
 
 namespace rollcoater {
 
+// The decimals of the n line: the fewest, at least three, with which n reads
+// back exactly ("0.600", "1.0004").
+int FlowIndexDecimals(double n, char mark);
+
 // The texts of the three stages.
 std::string InputSectionText(const TCoaterCase& c, char mark);
 std::string ResultsHeaderText();
 std::string ResultsText(const TSolutionGrid& g, char mark);
 
-// Creates or truncates c.FileName and writes the input section. False when the
-// file cannot be created (nothing is written then). Throws TWriteError when a
-// write fails after creation; the file keeps what was written. The error
+// Replaces c.FileName by a file that holds the input section (an output file,
+// report/output_file.h). False when it cannot be created or is refused (a
+// folder, a device, a FIFO; nothing is written then). Throws TWriteError when
+// a write fails after creation; the file is then as it was before. The error
 // messages show the file name with its control characters escaped.
 bool WriteInputData(const TCoaterCase& c, char mark);
 

@@ -27,6 +27,8 @@ inline constexpr std::array<TInputLine, RequiredInputCount> InputLines = {{
 
 // The line of the flow behaviour index, after the viscosity's, only for a
 // power-law liquid (n != 1): the file of a Newtonian run keeps its bytes.
+// D is the least number of decimals: the value gets as many more as it needs
+// to read back exactly (FlowIndexDecimals).
 inline constexpr TInputLine FlowIndexLine = {"  Flow Behaviour Index n          = ", 6, 3};
 
 inline constexpr std::string_view InputDataTitle = "[INPUT DATA]";

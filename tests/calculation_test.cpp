@@ -50,6 +50,13 @@ TEST(Calculate, NamesTheFloatingPointErrorThatEndedIt) {
        "Floating-point overflow: "},
       {"X2 beyond the smaller roll", 5, -6, 0.05, TFloatFault::Invalid,
        "Invalid floating-point operation: the gap is undefined at x = -5.01 cm because it lies beyond the smaller roll radius"},
+      // Pressures that underflow to zero or subnormals would let the search take any trial.
+      {"viscosity 5e-324: the pressures underflow", 5, -4, 5e-324, TFloatFault::Underflow,
+       "Floating-point underflow: the pressures underflow at the trial X1 = 0.59 cm: the viscosity is too small for the inputs"},
+      {"subnormal viscosity 1e-310", 5, -4, 1e-310, TFloatFault::Underflow, "Floating-point underflow: "},
+      {"consistency 5e-324 of a power-law liquid", 5, -4, 5e-324, TFloatFault::Underflow,
+       "Floating-point underflow: the pressures underflow at the trial X1 = 0.60 cm: the viscosity is too small for the inputs",
+       0.6},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);

@@ -14,11 +14,14 @@
 #include <vector>
 
 #include "report/results_file.h"
+#include "small_file_system.h"
 #include "test_cases.h"
 
 namespace {
 
 using rollcoater::CompileCommaLocale;
+using rollcoater::FillFileSystem;
+using rollcoater::TSmallFileSystem;
 using rollcoater::ReadFile;
 using rollcoater::WithCommaMark;
 using rollcoater::TTempFolder;
@@ -168,10 +171,36 @@ TEST_F(Cli, ErrorsThatEndTheRunGiveStatus3) {
   EXPECT_EQ(o.out, "");
   EXPECT_EQ(ReadFile(dir / "result.txt").substr(0, 14), "\r\n[INPUT DATA]");
 
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  o = RunCli(dir, Default("/dev/full"));
+  // A device is no results file: the file message, and the device as it was.
+  o = RunCli(dir, Default("/dev/null"));
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err, "File can not open!\n");
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// A full disk: before the input section the old file stays as it was; after
+// it, the appends fail on the file as the run left it. Either is status 3
+// with the cause named, and no temporary file stays.
+TEST_F(Cli, AFullDiskIsAFailedWriteWithItsCause) {
+  const TSmallFileSystem small(dir / "small", 16 << 10);
+  if (!small.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  const std::string file = (small.Path() / "result.txt").string();
+  Outcome o = RunCli(dir, Default(file));
   EXPECT_EQ(o.status, 3);
-  EXPECT_EQ(o.err.rfind("error: ", 0), 0u) << o.err;
+  EXPECT_EQ(o.err, "error: Writing the results file \"" + file + "\" failed: No space left on device\n");
+  EXPECT_EQ(o.out, "");
+  const std::string golden = ReadFile(ROLLCOATER_GOLDEN_DEFAULT);
+  const std::string kept = ReadFile(file);
+  EXPECT_GT(kept.size(), 350u);
+  EXPECT_EQ(kept, golden.substr(0, kept.size()));
+
+  std::ofstream(file) << "old";
+  FillFileSystem(small.Path());
+  o = RunCli(dir, Default(file));
+  EXPECT_EQ(o.status, 3);
+  EXPECT_EQ(o.err, "error: Writing the results file \"" + file + "\" failed: No space left on device\n");
+  EXPECT_EQ(ReadFile(file), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(small.Path()), fs::directory_iterator()), 2);  // the file and the filler
 }
 
 TEST_F(Cli, AFileSizeLimitIsAFailedWriteNotASignal) {
@@ -185,8 +214,12 @@ TEST_F(Cli, AFileSizeLimitIsAFailedWriteNotASignal) {
     EXPECT_EQ(o.status, 3) << r.shown;
     EXPECT_EQ(o.err, "error: Writing the results file \"" + r.shown + "\" failed: File too large\n");
     EXPECT_EQ(o.out, "");
-    EXPECT_EQ(fs::file_size(dir / r.file), 100u);
+    EXPECT_FALSE(fs::exists(dir / r.file)) << r.shown;  // not half a file
   }
+  std::ofstream(dir / "result.txt") << "old";
+  EXPECT_EQ(RunCli(dir, Default(), {.env = {}, .fileSizeLimit = 100}).status, 3);
+  EXPECT_EQ(ReadFile(dir / "result.txt"), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 // --flow-index N before or after the positional arguments: a power-law run,

@@ -2,6 +2,8 @@
 // wall shear, on grids worked out by hand and on the default case.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -49,6 +51,24 @@ TEST(SummarizePressure, SumsInExtendedPrecision) {
 
 // A grid of three points made up by hand: gaps, gradients and H1 are set, the
 // rest of the grid is never read.
+// U1 = 1e12, H0 = 100, Mu = 2.757572739279284e+299: the pressures stay
+// finite, the wall stresses do not; the case is an overflow, not a result.
+TEST(SummarizeGap, AQuantityBeyondTheDoubleRangeIsAnOverflow) {
+  TCoaterCase c = DefaultCase();
+  c.U1 = 1e12;
+  c.H0 = 100;
+  c.Mu = 2.757572739279284e+299;
+  auto g = NewGrid();
+  ASSERT_TRUE(Calculate(c, *g).Complete());
+  EXPECT_EQ(SummaryOverflow(SummarizeGap(c, *g)), "Floating-point overflow: the largest shear stress on roll 1");
+  EXPECT_EQ(SummaryOverflow(SummarizeGap(DefaultCase(), (Calculate(DefaultCase(), *g), *g))), "");
+  TGapSummary s;
+  s.Tau2max = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(SummaryOverflow(s), "Floating-point overflow: the largest shear stress on roll 2");
+  s.F = -std::numeric_limits<double>::infinity();
+  EXPECT_EQ(SummaryOverflow(s), "Floating-point overflow: the roll-separating force F");
+}
+
 TEST(SummarizeGap, HandWorkedGrid) {
   TCoaterCase c = DefaultCase();  // U1 = 50, U2 = -10, Mu = 0.05: Mu (U1 - U2) = 3 Pa.cm
   auto g = NewGrid();

@@ -296,7 +296,7 @@ TEST(DecimalMark, UserMarkFollowsACommaLocale) {
   const std::string before = std::setlocale(LC_NUMERIC, nullptr);
   const char saved = DecimalMark();
   {
-    TScopedEnv locpath("LOCPATH", folder.Path().c_str());
+    TScopedEnv locpath("LOCPATH", folder.Path().string().c_str());
     TScopedEnv all("LC_ALL", "de_DE.UTF-8");
     EXPECT_EQ(UserDecimalMark(), ',');
     ReloadDecimalMark();

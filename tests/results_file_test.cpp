@@ -1,6 +1,7 @@
 // Layout of the results file and its three writing stages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -8,7 +9,9 @@
 #include <vector>
 
 #include "model/run_error.h"
+#include "report/number_text.h"
 #include "report/results_file.h"
+#include "small_file_system.h"
 #include "test_cases.h"
 
 namespace rollcoater {
@@ -44,6 +47,28 @@ TEST(InputSection, ValuesStartInColumn37WithTheDecimalMark) {
   for (int i = 2; i <= 8; ++i) {
     EXPECT_EQ(lines[i].substr(34, 2), "= ") << lines[i];
     EXPECT_NE(lines[i].find(','), std::string::npos) << lines[i];
+  }
+}
+
+// The n line carries as many decimals as n needs to read back exactly, at least three.
+TEST(InputSection, FlowIndexReadsBackExactly) {
+  struct Row {
+    double n;
+    char mark;
+    const char* text;
+  };
+  const Row rows[] = {
+      {0.6, '.', "0.600"},     {0.6, ',', "0,600"},       {1.0004, '.', "1.0004"}, {0.2004, '.', "0.2004"},
+      {2, '.', "2.000"},       {0.2, '.', "0.200"},       {1.25, '.', "1.250"},    {0.1 + 0.2, '.', "0.30000000000000004"},
+      {1.0000000000000002, '.', "1.0000000000000002"},    {0.6000000000000001, '.', "0.6000000000000001"},
+  };
+  for (const Row& r : rows) {
+    TCoaterCase c = DefaultCase();
+    c.n = r.n;
+    const std::string text = InputSectionText(c, r.mark);
+    EXPECT_NE(text.find("  Flow Behaviour Index n          = " + std::string(r.text) + "\r\n\r\n"), std::string::npos)
+        << text;
+    EXPECT_EQ(ParseNumber(r.text, r.mark), r.n) << r.text;
   }
 }
 
@@ -161,17 +186,48 @@ TEST_F(ResultsFile, AFailedWriteIsAnErrorAndNoPathLeavesTheFileOpen) {
   ASSERT_TRUE(WriteResults(c, *g, '.'));
   EXPECT_EQ(OpenDescriptors(), before);
 
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  c.FileName = "/dev/full";
+  // A full disk: the input section is refused whole and the old file stays;
+  // the appends fail on the file they find there.
+  const TSmallFileSystem small(dir / "small", 4096);
+  if (!small.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  c.FileName = (small.Path() / "result.txt").string();
+  const std::string old(4096, 'o');  // a whole page: an append needs another
+  std::ofstream(c.FileName) << old;
+  FillFileSystem(small.Path());
   try {
     WriteInputData(c, '.');
     ADD_FAILURE() << "no error";
   } catch (const TWriteError& e) {
-    EXPECT_EQ(std::string(e.what()), "Writing the results file \"/dev/full\" failed: No space left on device");
+    EXPECT_EQ(std::string(e.what()), "Writing the results file \"" + c.FileName + "\" failed: No space left on device");
   }
+  EXPECT_EQ(ReadFile(c.FileName), old);
   EXPECT_THROW(WriteResultsHeader(c), TWriteError);
   EXPECT_THROW(WriteResults(c, *g, '.'), TWriteError);
   EXPECT_EQ(OpenDescriptors(), before);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(small.Path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".filler", "result.txt"}));
+}
+
+// A device, a FIFO or a folder is no results file: the run's file message, and the target as it was.
+TEST_F(ResultsFile, WhatIsNoRegularFileCannotBeOpened) {
+  fs::create_directory(dir / "folder");
+  fs::create_symlink("/dev/null", dir / "null-link");
+  for (const std::string name : {"/dev/null", "folder", "null-link"}) {
+    c.FileName = (dir / name).string();
+    EXPECT_FALSE(WriteInputData(c, '.')) << name;
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_TRUE(fs::is_symlink(dir / "null-link"));
+  // A link to a results file is written through and stays a link.
+  std::ofstream(dir / "real.txt") << "old";
+  fs::create_symlink("real.txt", dir / "link.txt");
+  c.FileName = (dir / "link.txt").string();
+  ASSERT_TRUE(WriteInputData(c, '.'));
+  ASSERT_TRUE(WriteResultsHeader(c));
+  EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+  EXPECT_EQ(ReadFile(dir / "real.txt"), InputSectionText(c, '.') + ResultsHeaderText());
 }
 
 TEST(PrintableText, EscapesControlCharactersOnly) {

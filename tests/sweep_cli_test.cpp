@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,12 +13,15 @@
 #include <charconv>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/sweep.h"
 #include "app/sweep_plan.h"
+#include "small_file_system.h"
 #include "test_cases.h"
 
 namespace {
@@ -56,7 +60,8 @@ protected:
   void TearDown() override { fs::remove_all(dir); }
 
   // Runs the tool in `dir`, no shell in between; stderr always to a file.
-  Outcome Run(const std::vector<std::string>& args, TStdout mode = TStdout::File) {
+  // `fileSizeLimit` in bytes, as ulimit -f sets it.
+  Outcome Run(const std::vector<std::string>& args, TStdout mode = TStdout::File, rlim_t fileSizeLimit = RLIM_INFINITY) {
     const fs::path out = dir / ".stdout", err = dir / ".stderr";
     int pipeEnds[2] = {-1, -1};
     if (mode == TStdout::ClosedPipe) {
@@ -68,6 +73,8 @@ protected:
       if (chdir(dir.c_str()) != 0) _exit(126);
       dup2(mode == TStdout::File ? open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) : pipeEnds[1], 1);
       dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+      const rlimit limit{fileSizeLimit, fileSizeLimit};
+      if (fileSizeLimit != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
       ExecSweep(args);
     }
     if (mode == TStdout::ClosedPipe) close(pipeEnds[1]);
@@ -215,6 +222,41 @@ TEST_F(SweepTool, OutputIsTheSameForAnyNumberOfThreads) {
     EXPECT_NE(one.out.find(status), std::string::npos) << status;
 }
 
+// An overflowing design quantity and pressures that underflow are float
+// errors of their rows, never ok rows with inf or a result the search guessed.
+TEST_F(SweepTool, OverflowAndUnderflowAreFloatErrors) {
+  struct Row {
+    std::vector<std::string> args;
+    std::string row;
+  } rows[] = {
+      {{"U1=1e12", "H0=100", "Mu=2.757572739279284e+299"},
+       "10,5,1e+12,-10,100,-4,2.757572739279284e+299,float-error,"
+       "Floating-point overflow: the largest shear stress on roll 1,,,,,,,,,,,,,,\n"},
+      {{"Mu=5e-324", "n=0.6"},
+       "10,5,50,-10,0.25,-4,5e-324,0.6,float-error,Floating-point underflow: the pressures underflow at the trial "
+       "X1 = 0.60 cm: the viscosity is too small for the inputs,,,,,,,,,,,,,,\n"},
+  };
+  for (const Row& r : rows) {
+    const Outcome o = Run(r.args);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out.substr(o.out.find('\n') + 1), r.row);
+  }
+}
+
+// More workers than four per hardware thread only switch between themselves:
+// the tool runs four per hardware thread and says so once.
+TEST_F(SweepTool, ThreadsBeyondFourPerHardwareThreadAreCapped) {
+  const unsigned most = rollcoater::MostSweepThreads();
+  const Outcome capped = Run({"U2=-5,-10", "-j", "1024"});
+  EXPECT_EQ(capped.status, 0);
+  EXPECT_EQ(capped.err, "rollcoater-sweep: -j 1024: running " + std::to_string(most) +
+                            " workers, four per hardware thread\n");
+  EXPECT_EQ(capped.out, Run({"U2=-5,-10", "-j", "1"}).out);
+  EXPECT_EQ(Run({"U2=-5,-10", "-j", std::to_string(most)}).err, "");
+  EXPECT_EQ(rollcoater::SweepThreads(1024), most);
+  EXPECT_EQ(rollcoater::SweepThreads(most), most);
+}
+
 TEST_F(SweepTool, OutputThatCannotBeWrittenIsStatus3) {
   const Outcome pipe = Run({"U2=-5,-10"}, TStdout::ClosedPipe);
   EXPECT_EQ(pipe.status, 3);
@@ -225,23 +267,55 @@ TEST_F(SweepTool, OutputThatCannotBeWrittenIsStatus3) {
   EXPECT_EQ(folder.status, 3);
   EXPECT_EQ(folder.err.substr(0, 7), "error: ") << folder.err;
 
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  const Outcome full = Run({"-o", "/dev/full"});
+  // A device is no output file: refused, and left as it was.
+  const Outcome device = Run({"-o", "/dev/full"});
+  EXPECT_EQ(device.status, 3);
+  EXPECT_EQ(device.err, "error: cannot write /dev/full: not a regular file (a device, a FIFO or a socket)\n");
+
+  // A file-size limit cuts no row: status 3, EFBIG named, the old file kept.
+  std::ofstream(dir / "w.csv") << "old";
+  const Outcome limited = Run({"X2=-1:-4/2000", "-o", "w.csv"}, TStdout::File, 4096);
+  EXPECT_EQ(limited.status, 3);
+  EXPECT_EQ(limited.err, "error: cannot write w.csv: File too large\n");
+  EXPECT_EQ(ReadFile(dir / "w.csv"), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+  const rollcoater::TSmallFileSystem small(dir / "small", 16 << 10);
+  if (!small.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  const std::string csv = (small.Path() / "w.csv").string();
+  std::ofstream(csv) << "old";
+  const Outcome full = Run({"X2=-1:-4/2000", "-o", csv});
   EXPECT_EQ(full.status, 3);
-  EXPECT_EQ(full.err, "error: cannot write /dev/full: No space left on device\n");
+  EXPECT_EQ(full.err, "error: cannot write " + csv + ": No space left on device\n");
+  EXPECT_EQ(ReadFile(csv), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(small.Path()), fs::directory_iterator()), 1);
 }
 
-TEST_F(SweepTool, CtrlCLeavesWholeRowsAndStatus130) {
-  const fs::path csv = dir / "long.csv";
+// The size of the temporary file beside `dir`/long.csv; -1 when there is none.
+std::intmax_t TemporarySize(const fs::path& dir) {
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().starts_with(".long.csv.")) return static_cast<std::intmax_t>(e.file_size());
+  return -1;
+}
+
+// Starts a sweep of a million cases into `dir`/long.csv and waits until its
+// temporary file holds rows.
+pid_t StartLongSweep(const fs::path& dir) {
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(open((dir / ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-    ExecSweep({"X2=-1:-4/1000000", "-j", "2", "-o", csv.string()});
+    ExecSweep({"X2=-1:-4/1000000", "-j", "2", "-o", (dir / "long.csv").string()});
   }
-  // Wait until rows have been written, then interrupt.
   const auto start = std::chrono::steady_clock::now();
-  while (!(fs::exists(csv) && fs::file_size(csv) > 0) && std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+  while (TemporarySize(dir) <= 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return pid;
+}
+
+// The rows so far take the target's place.
+TEST_F(SweepTool, CtrlCLeavesWholeRowsAndStatus130) {
+  const fs::path csv = dir / "long.csv";
+  const pid_t pid = StartLongSweep(dir);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   const auto interrupted = std::chrono::steady_clock::now();
   kill(pid, SIGINT);
@@ -264,6 +338,21 @@ TEST_F(SweepTool, CtrlCLeavesWholeRowsAndStatus130) {
       char buf[32];
       return std::string(buf, std::to_chars(buf, buf + 32, plan.Case(i - 1)[5]).ptr);
     }()) << i;
+  }
+}
+
+// Two Ctrl+C end the tool at once: no temporary file stays behind, and the
+// target, if the first one let the rows be put in place, holds whole rows.
+TEST_F(SweepTool, ASecondCtrlCLeavesNoTemporaryFile) {
+  const fs::path csv = dir / "long.csv";
+  const pid_t pid = StartLongSweep(dir);
+  kill(pid, SIGINT);
+  kill(pid, SIGINT);
+  const int status = ExitStatus(pid);
+  EXPECT_TRUE(status == -1 || status == 130) << status;
+  EXPECT_EQ(TemporarySize(dir), -1);
+  if (fs::exists(csv)) {
+    EXPECT_EQ(ReadFile(csv).back(), '\n');
   }
 }
 
@@ -361,6 +450,18 @@ TEST_F(SweepTool, TargetRowsAreTheFoundCasesOrNoTarget) {
   const Outcome usage = Run({"--target", "Hr=0.12"});
   EXPECT_EQ(usage.status, 2);
   EXPECT_NE(usage.err.find("--target needs --vary NAME=LO:HI"), std::string::npos) << usage.err;
+}
+
+// The answer asked for is in the table: a target sweep that varies n shows n,
+// though n is a column only of the sweeps that name it.
+TEST_F(SweepTool, ATargetSweepOverTheFlowIndexShowsIt) {
+  const Outcome o = Run({"--target", "Hr=0.125", "--vary", "n=0.5:1.5"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::vector<std::string> lines = Lines(o.out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].substr(0, 28), "R1,R2,U1,U2,H0,X2,Mu,n,statu");
+  EXPECT_EQ(lines[1].substr(0, 27), "10,5,50,-10,0.25,-4,0.05,1.") << lines[1];
+  EXPECT_NE(lines[1].find(",ok,,"), std::string::npos) << lines[1];
 }
 
 }  // namespace

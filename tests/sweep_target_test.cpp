@@ -110,7 +110,7 @@ std::vector<std::map<std::string, std::string>> TargetSweepCsv(const std::vector
   TSweepOptions options;
   options.Threads = 2;
   options.Target = a.Target;
-  const TShownInputs shown = a.Plan.Shown();
+  const TShownInputs shown = a.Shown();
   std::string csv = SweepCsvHeader(shown);
   RunSweep(a.Plan, [&](const TSweepRow& row) { AppendCsvRow(csv, row, shown); }, options);
   auto fields = [](const std::string& line) {
@@ -183,6 +183,23 @@ TEST(SweepTarget, TheFoundValueIsInTheVariedColumnAndTheFixedValuesInTheirs) {
     EXPECT_LE(std::fabs(value - target), TargetTolerance * std::fabs(target)) << found;
     EXPECT_EQ(row.at(r.quantity), ShortestText(value));
   }
+}
+
+// n is an optional column, but a target sweep that varies it shows it: the
+// answer asked for is in the table even when no NAME=VALUES gives n.
+TEST(SweepTarget, AVariedFlowIndexHasItsColumn) {
+  const auto csv = TargetSweepCsv({"--target", "Hr=0.125", "--vary", "n=0.5:1.5"});
+  ASSERT_EQ(csv.size(), 1u);
+  const auto& row = csv[0];
+  ASSERT_EQ(row.at("status"), "ok") << row.at("message");
+  ASSERT_EQ(row.count("n"), 1u);
+  const double n = *ParseNumber(row.at("n"), '.');
+  EXPECT_GT(n, 1.0);
+  EXPECT_LT(n, 1.2);
+  TSweepInputs in = SweepDefaults;
+  in[InputIndex("n")] = n;
+  TSweepWorkspace w;
+  EXPECT_EQ(row.at("Hr"), ShortestText(RunSweepCase(in, w).Hr));
 }
 
 }  // namespace

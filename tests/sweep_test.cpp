@@ -518,12 +518,14 @@ TEST(RunSweep, ProgressCountsTheDeliveredRows) {
 // Each worker costs a grid of 1.2 MB: -j 1024 on a short sweep starts few
 // workers, and a worker's grid comes only with its first calculation.
 TEST(RunSweep, WorkersAndGridsOnlyWhereCasesNeedThem) {
+  // At most four workers per hardware thread, whatever is asked.
+  const unsigned most = MostSweepThreads();
   struct Row {
     unsigned threads;
     std::uint64_t cases;
     unsigned workers;
-  } rows[] = {{1, 1, 1},       {1024, 1, 1},   {1024, 64, 1},        {1024, 65, 2},
-              {1024, 2000, 32}, {4, 2000, 4},  {4096, MaxSweepCases, 4096}, {0, 1, 1}};
+  } rows[] = {{1, 1, 1},       {1024, 1, 1},   {1024, 64, 1},        {1024, 65, std::min(2u, most)},
+              {1024, 2000, std::min(32u, most)}, {4, 2000, 4},  {4096, MaxSweepCases, most}, {0, 1, 1}};
   for (const Row& r : rows) EXPECT_EQ(SweepWorkers(r.threads, r.cases), r.workers) << r.threads << " " << r.cases;
   EXPECT_EQ(SweepWorkers(0, MaxSweepCases), SweepThreads(0));
 

@@ -1,18 +1,19 @@
 #pragma once
 // Cases the model and file tests share.
-#include <stdlib.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include "model/coater_case.h"
 #include "model/float_check.h"
 #include "model/solution_grid.h"
+#include "platform/process.h"
 
 namespace rollcoater {
 
@@ -60,9 +61,13 @@ inline std::string WithCommaMark(std::string text) {
 class TTempFolder {
 public:
   explicit TTempFolder(const std::string& stem = "rollcoater") {
-    std::string pattern = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::filesystem::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
-    path_ = pattern;
+    // A random name that no folder has yet: create_directory says false for one that exists.
+    std::random_device random;
+    for (int attempt = 0;; ++attempt) {
+      path_ = std::filesystem::temp_directory_path() / (stem + "-" + std::to_string(random()));
+      if (std::filesystem::create_directory(path_)) return;
+      if (attempt == 100) throw std::filesystem::filesystem_error("no new temporary folder", path_, std::make_error_code(std::errc::file_exists));
+    }
   }
   ~TTempFolder() {
     std::error_code ec;
@@ -82,9 +87,9 @@ class TScopedEnv {
 public:
   TScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) saved_ = old;
-    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    SetEnvironmentValue(name, value);
   }
-  ~TScopedEnv() { saved_ ? ::setenv(name_.c_str(), saved_->c_str(), 1) : ::unsetenv(name_.c_str()); }
+  ~TScopedEnv() { SetEnvironmentValue(name_.c_str(), saved_ ? saved_->c_str() : nullptr); }
   TScopedEnv(const TScopedEnv&) = delete;
   TScopedEnv& operator=(const TScopedEnv&) = delete;
 

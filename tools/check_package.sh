@@ -53,7 +53,7 @@ if [ -f "$python_deb" ]; then
   [ "$(dpkg-deb -f "$python_deb" Suggests)" = python3-distributed ] || { echo "Suggests is not python3-distributed" >&2; exit 1; }
   dpkg-deb -x "$python_deb" "$tmp/python-root"
   site="$tmp/python-root/usr/lib/python3/dist-packages"
-  for f in rollcoater/__init__.py rollcoater/__init__.pyi rollcoater/py.typed rollcoater/distributed.py rollcoater/tolerance.py \
+  for f in rollcoater/__init__.py rollcoater/__init__.pyi rollcoater/_args.py rollcoater/py.typed rollcoater/distributed.py rollcoater/tolerance.py \
            "rollcoater-$version.dist-info/METADATA"; do
     [ -f "$site/$f" ] || { echo "python3-rollcoater lacks $f" >&2; exit 1; }
   done

@@ -1,4 +1,4 @@
-"""The README's figure of the power-law liquid: Pmax and the carried-over film
+"""The docs' figure of the power-law liquid: Pmax and the carried-over film
 Hr against the flow behaviour index n for the default geometry, at the same
 consistency K = 0.05 Pa.s^n.
 

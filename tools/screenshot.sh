@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Pictures of the main window and the finish dialog for the README (the
+# Pictures of the main window and the finish dialog for the docs (the
 # viewer's are tools/viewer_screenshots.sh's).
 # Usage: tools/screenshot.sh PROGRAM OUTDIR
 # Writes OUTDIR/main-window.png and OUTDIR/finish-dialog.png. Runs the program

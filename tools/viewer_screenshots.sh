@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Pictures of the results viewer for the README, each on a virtual screen of
+# Pictures of the results viewer for the docs, each on a virtual screen of
 # its own size with no window manager: the window must place itself inside
 # the screen and take the keyboard by itself (Ctrl+N opens the case).
 # Usage: tools/viewer_screenshots.sh BINDIR OUTDIR

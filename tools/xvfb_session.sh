@@ -1,14 +1,16 @@
 # Sourced by the end-to-end tests and the screenshot tool: runs the calling
 # script again under a virtual X server, gives it a private work folder that
 # is removed at exit together with the program it started ($pid), starts a
-# window manager when asked, and offers bounded waits for windows and the keyboard.
+# window manager when asked, and offers bounded waits for windows, the keyboard
+# and the program's end, and Wine for the Windows program.
 # Usage: source xvfb_session.sh; xvfb_session TAG ARGS...  (ARGS: the script's own)
+# The screen is 1024 x 768 unless ROLLCOATER_XVFB_SCREEN says otherwise (WIDTHxHEIGHTxDEPTH).
 
 xvfb_session() {
   session_tag=$1
   shift
   if [[ -z "${ROLLCOATER_XVFB:-}" ]]; then
-    exec env ROLLCOATER_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+    exec env ROLLCOATER_XVFB=1 xvfb-run -a -s "-screen 0 ${ROLLCOATER_XVFB_SCREEN:-1024x768x24}" "$0" "$@"
   fi
   # A short path keeps a subfolder's row in sight in the folder list.
   work=$(mktemp -d "/tmp/rollcoater-$session_tag.XXXXXX")
@@ -54,4 +56,26 @@ start_window_manager() {
   elif [[ $1 != none ]]; then
     fail "unknown window manager '$1'"
   fi
+}
+
+# start_wine PREFIX none|MANAGER: Wine in PREFIX, quiet, without offering its
+# .NET and browser parts, the prefix set up before any window's clock starts.
+# Without a window manager, Wine gives the X keyboard focus to the windows it
+# activates when it manages them itself.
+start_wine() {
+  export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  wineboot -i >/dev/null 2>&1 || true
+  local managed=Y
+  [[ $2 != none ]] || managed=N
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d $managed /f >/dev/null 2>&1 ||
+    fail "cannot set Wine's window management"
+}
+
+# wait_exit PID: waits up to 10 seconds for the process to end.
+wait_exit() {
+  for ((i = 0; i < 100; i++)); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
 }

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,6 +25,7 @@
 #include "report/number_text.h"
 #include "ui/windows/keyboard_return.h"
 #include "viewer/figure_text.h"
+#include "viewer/output_bytes.h"
 
 namespace rollcoater {
 namespace {
@@ -41,18 +41,7 @@ QString LabelText(int input, TCoaterCase c) {
 }
 
 // The quantity of a complete result, as the target solve measures it.
-double QuantityOf(TTargetQuantity q, const TLiveResult& r) {
-  const TResultsData& d = *r.Data;
-  switch (q) {
-    case TTargetQuantity::Hr: return d.Hr;
-    case TTargetQuantity::Qr: return d.Qr;
-    case TTargetQuantity::H1: return d.H.back();
-    case TTargetQuantity::X1: return d.X.back();
-    case TTargetQuantity::Pmax: return r.Summary.Pmax;
-    case TTargetQuantity::F: break;
-  }
-  return r.Summary.F;
-}
+double QuantityOf(TTargetQuantity q, const TLiveResult& r) { return TargetResult(q).Value(LiveCaseResults(r)); }
 
 void SetMessage(QLabel* label, const QString& text, bool problem) {
   label->setText(text);
@@ -151,14 +140,19 @@ QWidget* TCasePanel::NewInputsBox() {
     sliders_[i]->setPageStep(SliderSteps / 20);
     sliders_[i]->setMinimumWidth(80);
     sliders_[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);  // the room its field leaves
+    // What the input is, from the table of inputs; n with its range and what it makes of Mu.
+    QString what = Text(in.Description);
     if (i == InputIndex("n")) {
-      const QString what = tr("Flow behaviour index of a power-law liquid, %1 to %2 (1: Newtonian); "
-                              "when it is not 1, Mu is the consistency K (Pa.s^n)")
-                               .arg(MinFlowIndex)
-                               .arg(MaxFlowIndex);
-      label->setToolTip(what);
-      sliders_[i]->setToolTip(what);
+      TCoaterCase powerLaw = DefaultInputs();
+      powerLaw.n = MaxFlowIndex;
+      what = tr("%1, %2 to %3; when it is not 1, Mu is the consistency K (%4)")
+                 .arg(what)
+                 .arg(MinFlowIndex)
+                 .arg(MaxFlowIndex)
+                 .arg(Text(InputUnit(powerLaw, InputIndex("Mu"))));
     }
+    label->setToolTip(what);
+    sliders_[i]->setToolTip(what);
     grid->addWidget(label, i, 0);
     grid->addWidget(fields_[i], i, 1);
     grid->addWidget(sliders_[i], i, 2);
@@ -356,11 +350,7 @@ QString TCasePanel::SaveResultsFile(const QString& path) {
   std::string why;
   const std::string bytes = LiveResultsFileBytes(Inputs(), '.', &why);
   if (bytes.empty()) return QString::fromStdString(why);
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly)) return out.errorString();
-  out.write(bytes.data(), static_cast<qint64>(bytes.size()));
-  if (!out.commit()) return out.errorString();
-  return {};
+  return WriteOutputBytes(path, bytes);
 }
 
 void TCasePanel::ChooseAndSave() {

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
+#include "model/inputs.h"
 #include "model/power_law.h"
+#include "model/result_quantities.h"
 #include "viewer/key_figures.h"
 #include "viewer/label_placer.h"
 
@@ -69,7 +72,8 @@ double Shown(const std::vector<TKeyFigure>& figures, const char* name, double ot
   return otherwise;
 }
 
-QString Text(double v, const char* unit) { return QString::fromStdString(EngineeringText(v, unit)); }
+// A value with its unit; units from the tables of inputs and results.
+QString Text(double v, std::string_view unit) { return QString::fromStdString(EngineeringText(v, unit)); }
 
 }  // namespace
 
@@ -155,7 +159,7 @@ TChartContent PressureContent(const std::vector<TOpenFile>& files, std::optional
       const bool shown = !hidden && look.Annotations && WorthMarking(pv, largest, PressureRoundOff);
       c.Series.push_back(Mark(f, QPointF(px, pv), shown, X, P));
       if (shown)
-        list->push_back({QStringLiteral("%1 %2").arg(QLatin1String(name), Text(pv, "Pa")), CurveColour(f).darker(140),
+        list->push_back({QStringLiteral("%1 %2").arg(QLatin1String(name), Text(pv, Result("Pmax").Unit)), CurveColour(f).darker(140),
                          QPointF(px, pv), static_cast<int>(c.Series.size() - 1)});
     }
   }
@@ -201,8 +205,8 @@ TChartContent GapContent(const std::vector<TOpenFile>& files, const TChartStyle&
     const std::vector<TKeyFigure> k = KeyFigures(r);
     const double h1 = Shown(k, "H1", r.H.back());
     for (auto [at, label, list] :
-         {std::tuple{QPointF(0, r.Inputs.H0), QStringLiteral("H0 %1").arg(Text(r.Inputs.H0, "cm")), &c.Marks},
-          std::tuple{QPointF(Shown(k, "X1", r.X.back()), h1), QStringLiteral("H1 %1").arg(Text(h1, "cm")), &ends}}) {
+         {std::tuple{QPointF(0, r.Inputs.H0), QStringLiteral("H0 %1").arg(Text(r.Inputs.H0, Inputs[static_cast<std::size_t>(InputIndex("H0"))].Unit)), &c.Marks},
+          std::tuple{QPointF(Shown(k, "X1", r.X.back()), h1), QStringLiteral("H1 %1").arg(Text(h1, Result("H1").Unit)), &ends}}) {
       c.Series.push_back(Mark(f, at, shown, X, H));
       if (shown) list->push_back({label, CurveColour(f).darker(140), at, static_cast<int>(c.Series.size() - 1)});
     }
@@ -216,7 +220,7 @@ TChartContent GapContent(const std::vector<TOpenFile>& files, const TChartStyle&
 TChartContent VelocityContent(const std::vector<TOpenFile>& files, std::optional<double> pickedX,
                               const TChartStyle& look) {
   TChartContent c;
-  c.Title = pickedX ? QObject::tr("Velocity u(y) at the inlet and at x = %1").arg(Text(*pickedX, "cm"))
+  c.Title = pickedX ? QObject::tr("Velocity u(y) at the inlet and at x = %1").arg(Text(*pickedX, Result("X1").Unit))
                     : QObject::tr("Velocity u(y) at the inlet");
   enum { U, Y };
   TRange u, y;

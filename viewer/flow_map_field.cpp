@@ -8,10 +8,21 @@ namespace {
 
 using L = long double;
 
-L Velocity(L U1, L U2, L Mu, L H, L DP, L y) { return U1 + DP / (2 * Mu) * (y * y - H * y) - (U1 - U2) * y / H; }
+L NewtonianVelocity(L U1, L U2, L Mu, L H, L DP, L y) { return U1 + DP / (2 * Mu) * (y * y - H * y) - (U1 - U2) * y / H; }
 
-L Stream(L U1, L U2, L Mu, L H, L DP, L y) {
+L NewtonianStream(L U1, L U2, L Mu, L H, L DP, L y) {
   return U1 * y + DP / (2 * Mu) * (y * y * y / 3 - H * y * y / 2) - (U1 - U2) * y * y / (2 * H);
+}
+
+// The integral of u from y0 to y1 by three-point Gauss-Legendre quadrature:
+// exact for a quintic, and the power-law profile is smooth within a piece
+// but where it turns from one branch of |.|^(1/n + 1) to the other.
+template <class Field, class Profile>
+L StreamPiece(const Field& f, const Profile& p, double y0, double y1) {
+  static constexpr double Node = 0.7745966692414834;  // sqrt(3/5)
+  const L mid = (L(y0) + y1) / 2, half = (L(y1) - y0) / 2;
+  return half * (5 * L(f.Velocity(p, static_cast<double>(mid - half * Node))) + 8 * L(f.Velocity(p, static_cast<double>(mid))) +
+                 5 * L(f.Velocity(p, static_cast<double>(mid + half * Node)))) / 9;
 }
 
 }  // namespace
@@ -47,11 +58,16 @@ TFlowMapField::TFlowMapField(const TResultsData& r)
     H_ = {1.0};
     DP_ = {0.0};
   }
+  // The liquid of the file: the last row is the film split, where the power-law
+  // profile is linear and the flow rate (U1 + U2) H1 / 2.
+  if (!IsNewtonian(r.Inputs)) law_.emplace(r.Inputs);
+  H1_ = H_.back();
+  for (std::size_t i = 0; i < X_.size(); ++i) rows_.push_back(Profile(H_[i], DP_[i]));
   hMax_ = *std::max_element(H_.begin(), H_.end());
-  const TScalarGrid u = Sample([this](L H, L DP, L y) { return Velocity(U1_, U2_, Mu_, H, DP, y); });
-  const TScalarGrid psi = Sample([this](L H, L DP, L y) { return Stream(U1_, U2_, Mu_, H, DP, y); });
+  const TScalarGrid u = SampleVelocity();
+  const TScalarGrid psi = SampleStream();
   for (double v : u.V) uMaxAbs_ = std::max(uMaxAbs_, std::fabs(v));
-  if (!(uMaxAbs_ > 0)) uMaxAbs_ = 1;
+  if (!(uMaxAbs_ > 0) || !std::isfinite(uMaxAbs_)) uMaxAbs_ = 1;
   const auto [lo, hi] = std::minmax_element(psi.V.begin(), psi.V.end());
   psiMin_ = *lo;
   psiMax_ = *hi;
@@ -68,23 +84,63 @@ double TFlowMapField::Interpolate(const std::vector<double>& v, double x) const 
 double TFlowMapField::GapAt(double x) const { return Interpolate(H_, x); }
 double TFlowMapField::GradientAt(double x) const { return Interpolate(DP_, x); }
 
-double TFlowMapField::VelocityAt(double x, double y) const { return ProfileVelocity(GapAt(x), GradientAt(x), y); }
-
-double TFlowMapField::ProfileVelocity(double H, double DP, double y) const {
-  return static_cast<double>(Velocity(U1_, U2_, Mu_, H, DP, y));
+TFlowMapField::TProfile TFlowMapField::Profile(double H, double DP) const {
+  TProfile p{H, DP, {}};
+  // The shape from the gap, as the model finds it: the file's dP/dx has three digits only.
+  if (law_) p.Terms = law_->ProfileTerms(law_->Shape(law_->FlowRatio(H1_, H)));
+  return p;
 }
 
-double TFlowMapField::StreamAt(double x, double y) const {
-  return static_cast<double>(Stream(U1_, U2_, Mu_, GapAt(x), GradientAt(x), y));
+TFlowMapField::TProfile TFlowMapField::ProfileAt(double x) const { return Profile(GapAt(x), GradientAt(x)); }
+
+double TFlowMapField::Velocity(const TProfile& p, double y) const {
+  if (!law_) return static_cast<double>(NewtonianVelocity(U1_, U2_, Mu_, p.H, p.DP, y));
+  if (y <= 0) return U1_;
+  if (y >= p.H) return U2_;
+  return law_->ProfileValue(p.Terms, y / p.H, 1);
 }
 
-template <class F> TScalarGrid TFlowMapField::Sample(F f) const {
+double TFlowMapField::Stream(const TProfile& p, double y) const {
+  if (!law_) return static_cast<double>(NewtonianStream(U1_, U2_, Mu_, p.H, p.DP, y));
+  // As many pieces of [0, y] as the sampled heights have in the whole gap.
+  const int pieces = std::max(1, static_cast<int>(std::ceil(Heights * std::min(1.0, std::fabs(y) / p.H))));
+  L psi = 0;
+  for (int i = 0; i < pieces; ++i) psi += StreamPiece(*this, p, y * i / pieces, y * (i + 1) / pieces);
+  return static_cast<double>(psi);
+}
+
+TScalarGrid TFlowMapField::EmptyGrid() const {
   TScalarGrid g;
   g.Xs = X_;
   for (int j = 0; j <= Heights; ++j) g.Ys.push_back(static_cast<double>(j) / Heights);
   g.V.reserve(X_.size() * g.Ys.size());
+  return g;
+}
+
+TScalarGrid TFlowMapField::SampleVelocity() const {
+  TScalarGrid g = EmptyGrid();
   for (std::size_t i = 0; i < X_.size(); ++i)
-    for (double eta : g.Ys) g.V.push_back(static_cast<double>(f(H_[i], DP_[i], L(eta) * H_[i])));
+    for (double eta : g.Ys) g.V.push_back(Velocity(rows_[i], static_cast<double>(L(eta) * H_[i])));
+  return g;
+}
+
+TScalarGrid TFlowMapField::SampleStream() const {
+  TScalarGrid g = EmptyGrid();
+  for (std::size_t i = 0; i < X_.size(); ++i) {
+    if (!law_) {
+      for (double eta : g.Ys) g.V.push_back(Stream(rows_[i], static_cast<double>(L(eta) * H_[i])));
+      continue;
+    }
+    // The integral of u piece by piece up the column, each piece once.
+    L psi = 0;
+    double below = 0;
+    for (double eta : g.Ys) {
+      const double y = static_cast<double>(L(eta) * H_[i]);
+      psi += StreamPiece(*this, rows_[i], below, y);
+      below = y;
+      g.V.push_back(static_cast<double>(psi));
+    }
+  }
   return g;
 }
 
@@ -103,12 +159,11 @@ std::vector<double> TFlowMapField::StreamLevels(int count) const {
 }
 
 std::vector<TSegment> TFlowMapField::Streamlines(int count) const {
-  const TScalarGrid psi = Sample([this](L H, L DP, L y) { return Stream(U1_, U2_, Mu_, H, DP, y); });
-  return ToHeights(ContourSegments(psi, StreamLevels(count)));
+  return ToHeights(ContourSegments(SampleStream(), StreamLevels(count)));
 }
 
 std::vector<TSegment> TFlowMapField::ZeroVelocityLine() const {
-  return ToHeights(ContourSegments(Sample([this](L H, L DP, L y) { return Velocity(U1_, U2_, Mu_, H, DP, y); }), 0.0));
+  return ToHeights(ContourSegments(SampleVelocity(), 0.0));
 }
 
 }  // namespace rollcoater

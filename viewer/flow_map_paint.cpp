@@ -49,7 +49,7 @@ QRgb ColourOf(double t) {
 }
 
 // The velocity colours of the liquid, one image pixel per device pixel; the
-// gap and gradient interpolated once per column.
+// profile found once per column.
 QImage FieldImage(const TFlowMapField& f, const QRectF& plot, qreal ratio) {
   const int w = std::max(1, static_cast<int>(std::lround(plot.width() * ratio)));
   const int h = std::max(1, static_cast<int>(std::lround(plot.height() * ratio)));
@@ -58,11 +58,11 @@ QImage FieldImage(const TFlowMapField& f, const QRectF& plot, qreal ratio) {
   const double scale = 1.0 / f.UMaxAbs();
   for (int i = 0; i < w; ++i) {
     const double x = f.XMin() + (i + 0.5) / w * (f.XMax() - f.XMin());
-    const double gap = f.GapAt(x), dp = f.GradientAt(x);
+    const TFlowMapField::TProfile profile = f.ProfileAt(x);
     for (int j = h - 1; j >= 0; --j) {  // from roll 1 upwards to the surface of roll 2
       const double y = (h - j - 0.5) / h * f.HMax();
-      if (y > gap) break;
-      reinterpret_cast<QRgb*>(img.scanLine(j))[i] = ColourOf(f.ProfileVelocity(gap, dp, y) * scale);
+      if (y > profile.H) break;
+      reinterpret_cast<QRgb*>(img.scanLine(j))[i] = ColourOf(f.Velocity(profile, y) * scale);
     }
   }
   img.setDevicePixelRatio(ratio);

@@ -51,32 +51,30 @@ bool ParsePageSize(const QString& text, double* widthMm, double* heightMm) {
   return parts.size() == 1 || ParseNumber(parts[1], heightMm);
 }
 
-int ExportPageTo(const THeadlessExport& e, const QStringList& files, QString* error) {
+QString ExportArgumentsProblem(const THeadlessExport& e, const QStringList& files) {
   const std::optional<TPageFormat> format = PageFormatOf(e.Out);
-  if (!format) {
-    *error = Tr("%1: the page is written as .png, .svg or .pdf").arg(e.Out);
-    return 2;
-  }
-  if (const QString problem = PageOptionsProblem(e.Page, *format); !problem.isEmpty()) {
-    *error = problem;
-    return 2;
-  }
+  if (!format) return Tr("%1: the page is written as .png, .svg or .pdf").arg(e.Out);
+  if (const QString problem = PageOptionsProblem(e.Page, *format); !problem.isEmpty()) return problem;
   const qsizetype csvs = std::count_if(files.begin(), files.end(), [](const QString& f) { return IsSweepCsvName(f); });
   if (csvs > 0) {
     // A sweep's CSV: its window's opening chart.
-    if (files.size() != 1) {
-      *error = Tr("--export draws one sweep's CSV, or results files");
-      return 2;
-    }
-    if (e.PanelsGiven) {
-      *error = Tr("--panels applies to results files, not to a sweep's CSV");
-      return 2;
-    }
+    if (files.size() != 1) return Tr("--export draws one sweep's CSV, or results files");
+    if (e.PanelsGiven) return Tr("--panels applies to results files, not to a sweep's CSV");
     const auto columns = ChartColumns();
-    if (std::find(columns.begin(), columns.end(), e.Column) == columns.end()) {
-      *error = Tr("--column %1: not a result column of a sweep").arg(QString::fromStdString(e.Column));
-      return 2;
-    }
+    if (std::find(columns.begin(), columns.end(), e.Column) == columns.end())
+      return Tr("--column %1: not a result column of a sweep").arg(QString::fromStdString(e.Column));
+    return {};
+  }
+  if (e.ColumnGiven) return Tr("--column applies to a sweep's CSV, not to results files");
+  return {};
+}
+
+int ExportPageTo(const THeadlessExport& e, const QStringList& files, QString* error) {
+  if (const QString problem = ExportArgumentsProblem(e, files); !problem.isEmpty()) {
+    *error = problem;
+    return 2;
+  }
+  if (files.size() == 1 && IsSweepCsvName(files.first())) {
     try {
       const TSweepTable table = ReadSweepCsvFile(files.first().toStdString());
       TPageContent page;
@@ -86,10 +84,6 @@ int ExportPageTo(const THeadlessExport& e, const QStringList& files, QString* er
       *error = QString::fromStdString(x.what());
     }
     return error->isEmpty() ? 0 : 1;
-  }
-  if (e.ColumnGiven) {
-    *error = Tr("--column applies to a sweep's CSV, not to results files");
-    return 2;
   }
   TResultsSet set;
   for (const QString& f : files) {

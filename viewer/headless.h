@@ -30,6 +30,11 @@ struct THeadlessExport {
   bool PanelsGiven = false, ColumnGiven = false;
 };
 
+// Why --export with `e` and `files` makes no page (format, page options, a
+// sweep's column, options of the other kind of file); empty when it makes one.
+// Reads no file: the arguments are checked before any window system starts.
+QString ExportArgumentsProblem(const THeadlessExport& e, const QStringList& files);
+
 // Exit statuses: 0 written; 1 a file could not be read or the output written;
 // 2 arguments that make no page (the reason goes to `error`).
 int ExportPageTo(const THeadlessExport& e, const QStringList& files, QString* error);

@@ -7,6 +7,7 @@
 #include "model/gap_summary.h"
 #include "model/inputs.h"
 #include "model/power_law.h"
+#include "model/result_quantities.h"
 #include "report/number_text.h"
 #include "report/results_labels.h"
 
@@ -65,23 +66,34 @@ std::vector<TKeyFigure> KeyFigures(const TResultsData& r) {
     k.push_back({"n", "", FormatFixed(r.Inputs.n, FlowIndexLine.P, FlowIndexLine.D, m)});
   if (r.Rows() == 0) return k;
   const TPressureSummary s = ShownPressureSummary(r);
-  k.push_back({"N", "", FormatInteger(static_cast<std::int32_t>(r.Rows() - 1)), static_cast<double>(r.Rows() - 1)});
-  k.push_back({"X1", "cm", Decimals(r.X.back(), 2, m), r.X.back()});
-  k.push_back({"H1", "cm", Decimals(r.H.back(), 3, m), r.H.back()});
-  k.push_back({"Qr", "cm3/s.cm", FormatFixed(r.Qr, QrP, QrD, m), r.Qr});
-  k.push_back({"Hr", "cm", FormatFixed(r.Hr, HrP, HrD, m), r.Hr});
-  k.push_back({"Pmax", "Pa", FormatExponent(s.Pmax, 3, 2, m), s.Pmax});
-  k.push_back({"xPmax", "cm", Decimals(s.xPmax, 2, m), s.xPmax});
-  k.push_back({"Pmin", "Pa", FormatExponent(s.Pmin, 3, 2, m), s.Pmin});
-  k.push_back({"xPmin", "cm", Decimals(s.xPmin, 2, m), s.xPmin});
+  // Names and units from the table of results, numbers as the file carries them.
+  auto figure = [&k](const TResultInfo& q, std::string text, double v) {
+    k.push_back({std::string(q.Name), std::string(q.Unit), std::move(text), v});
+  };
+  figure(Result("N"), FormatInteger(static_cast<std::int32_t>(r.Rows() - 1)), static_cast<double>(r.Rows() - 1));
+  figure(Result("X1"), Decimals(r.X.back(), 2, m), r.X.back());
+  figure(Result("H1"), Decimals(r.H.back(), 3, m), r.H.back());
+  figure(Result("Qr"), FormatFixed(r.Qr, QrP, QrD, m), r.Qr);
+  figure(Result("Hr"), FormatFixed(r.Hr, HrP, HrD, m), r.Hr);
+  figure(Result("Pmax"), FormatExponent(s.Pmax, 3, 2, m), s.Pmax);
+  figure(Result("xPmax"), Decimals(s.xPmax, 2, m), s.xPmax);
+  figure(Result("Pmin"), FormatExponent(s.Pmin, 3, 2, m), s.Pmin);
+  figure(Result("xPmin"), Decimals(s.xPmin, 2, m), s.xPmin);
   // The force sums pressures of three significant digits: it carries no more.
-  k.push_back({"F", "N/m", FormatExponent(s.F, 3, 2, m), s.F});
+  figure(Result("F"), FormatExponent(s.F, 3, 2, m), s.F);
   return k;
+}
+
+// "u(y=0) (cm/s)", "u(y=0.1H) (cm/s)", ..., "u(y=H) (cm/s)": the velocity at
+// y = H j / 10, named apart from the roll speeds U1 and U2.
+std::string VelocityColumn(int j) {
+  const std::string y = j == 0 ? "0" : j == TableVelocityColumns - 1 ? "H" : "0." + std::to_string(j) + "H";
+  return "u(y=" + y + ") (" + std::string(Inputs[InputIndex("U1")].Unit) + ")";
 }
 
 std::string TableCsv(const TResultsData& r) {
   std::string s = "X (cm),P (Pa),dP/dx (Pa/cm),H (cm)";
-  for (int j = 0; j < TableVelocityColumns; ++j) s += ",U" + std::to_string(j) + " (cm/s)";
+  for (int j = 0; j < TableVelocityColumns; ++j) s += "," + VelocityColumn(j);
   s += '\n';
   for (std::size_t k = 0; k < r.Rows(); ++k) {
     s += ShortestText(r.X[k]) + ',' + ShortestText(r.P[k]) + ',' + ShortestText(r.DP[k]) + ',' + ShortestText(r.H[k]);

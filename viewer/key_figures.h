@@ -32,6 +32,9 @@ TPressureSummary ShownPressureSummary(const TResultsData& r);
 // of X1 = 0.5943), so that a case shown beside a file shows equal numbers.
 double ShownValue(const TKeyFigure& k);
 
+// The header of the table's velocity column j (0 ... TableVelocityColumns - 1).
+std::string VelocityColumn(int j);
+
 // The table as CSV: a header row with units, one line per row, "." as the
 // decimal mark, LF line ends, each number the shortest text that reads back
 // to the value read from the file.

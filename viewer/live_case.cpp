@@ -61,8 +61,14 @@ TLiveResult ComputeLiveCase(const TCoaterCase& c, TSolutionGrid& g) {
     r.Broken = o.Inputs;
     return r;
   }
-  r.Data = std::make_shared<const TResultsData>(LiveResultsData(c, g));
   r.Summary = SummarizeGap(c, g);
+  // A design quantity beyond the range of a double is an overflow, not a result.
+  if (std::string overflow = SummaryOverflow(r.Summary); !overflow.empty()) {
+    r.Failure = std::move(overflow);
+    r.Summary = {};
+    return r;
+  }
+  r.Data = std::make_shared<const TResultsData>(LiveResultsData(c, g));
   return r;
 }
 
@@ -89,6 +95,19 @@ TResultsData LiveResultsData(const TCoaterCase& c, const TSolutionGrid& g) {
   return d;
 }
 
+TCaseResults LiveCaseResults(const TLiveResult& r) {
+  const TResultsData& d = *r.Data;
+  TCaseResults results;
+  results.Trials = r.Trials;
+  results.N = static_cast<int>(d.Rows()) - 1;
+  results.X1 = d.X.back();
+  results.H1 = d.H.back();
+  results.Qr = d.Qr;
+  results.Hr = d.Hr;
+  results.Summary = r.Summary;
+  return results;
+}
+
 std::vector<TKeyFigure> LiveKeyFigures(const TLiveResult& r) {
   std::vector<TKeyFigure> k;
   for (int i = 0; i < InputCount; ++i) {
@@ -99,25 +118,17 @@ std::vector<TKeyFigure> LiveKeyFigures(const TLiveResult& r) {
                  InputValue(r.Case, i)});
   }
   if (!r.Complete() || !r.Data) return k;
-  const TGapSummary& s = r.Summary;
-  const TResultsData& d = *r.Data;
-  const TKeyFigure more[] = {
-      {"Pmax", "Pa", ShortestText(s.Pmax), s.Pmax},
-      {"xPmax", "cm", ShortestText(s.xPmax), s.xPmax},
-      {"Pmin", "Pa", ShortestText(s.Pmin), s.Pmin},
-      {"xPmin", "cm", ShortestText(s.xPmin), s.xPmin},
-      {"F", "N/m", ShortestText(s.F), s.F},
-      {"Q", "cm3/s.cm", ShortestText(s.Q), s.Q},
-      {"Tau1max", "Pa", ShortestText(s.Tau1max), s.Tau1max},
-      {"Tau2max", "Pa", ShortestText(s.Tau2max), s.Tau2max},
-      {"X1", "cm", ShortestText(d.X.back()), d.X.back()},
-      {"H1", "cm", ShortestText(d.H.back()), d.H.back()},
-      {"Qr", "cm3/s.cm", ShortestText(d.Qr), d.Qr},
-      {"Hr", "cm", ShortestText(d.Hr), d.Hr},
-      {"trials", "", FormatInteger(r.Trials), static_cast<double>(r.Trials)},
-      {"N", "", FormatInteger(static_cast<std::int32_t>(d.Rows() - 1)), static_cast<double>(d.Rows() - 1)},
-  };
-  k.insert(k.end(), std::begin(more), std::end(more));
+  const TCaseResults results = LiveCaseResults(r);
+  // Names, units and values from the table of results, at full precision.
+  static constexpr const TResultInfo* Shown[] = {
+      &Result("Pmax"), &Result("xPmax"), &Result("Pmin"), &Result("xPmin"), &Result("F"),  &Result("Q"),      &Result("Tau1max"),
+      &Result("Tau2max"), &Result("X1"), &Result("H1"),   &Result("Qr"),    &Result("Hr"), &Result("trials"), &Result("N")};
+  for (const TResultInfo* shown : Shown) {
+    const TResultInfo& q = *shown;
+    const double v = q.Value(results);
+    k.push_back({std::string(q.Name), std::string(q.Unit),
+                 q.Count ? FormatInteger(static_cast<std::int32_t>(v)) : ShortestText(v), v});
+  }
   return k;
 }
 

@@ -15,6 +15,7 @@
 #include "model/coater_case.h"
 #include "model/gap_summary.h"
 #include "model/inputs.h"
+#include "model/result_quantities.h"
 #include "model/solution_grid.h"
 #include "report/number_text.h"
 #include "report/results_reader.h"
@@ -62,6 +63,9 @@ TLiveResult ComputeLiveCase(const TCoaterCase& c, TSolutionGrid& g);
 // The solution as the page reads a results file, but with every number as
 // the calculation stored it.
 TResultsData LiveResultsData(const TCoaterCase& c, const TSolutionGrid& g);
+
+// The results of a complete case, as the table of results reads them.
+TCaseResults LiveCaseResults(const TLiveResult& r);
 
 // The key figures of a complete live case: the inputs, then the design
 // quantities Pmax, xPmax, Pmin, xPmin, F, Q, Tau1max, Tau2max, X1, H1, Qr, Hr,

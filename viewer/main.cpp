@@ -5,6 +5,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <csignal>
 #include <optional>
 #include <cstdio>
 #include <cstdlib>
@@ -51,7 +52,6 @@ constexpr const char* Usage =
     "  --help          this text        --version  the program's version\n"
     "Exit status: 0 done, 1 a file could not be read or written, 2 usage.\n";
 
-// --help and --version answer before any window system is touched.
 int Print(const char* text) {
   const bool ok = std::fputs(text, stdout) >= 0;
   return std::fflush(stdout) == 0 && ok ? 0 : 3;
@@ -62,30 +62,16 @@ void PrintError(const QString& text) { std::fprintf(stderr, "rollcoater-view: %s
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return Print(Usage);
-  if (argc == 2 && (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-v") == 0))
-    return Print(("rollcoater-view " + std::string(rollcoater::Version) + "\n").c_str());
-  if (UseOffscreenWhenHeadless(argc, argv)) rollcoater::QuietQtMessages();
-  QApplication app(argc, argv);
-  // Numbers are written by the program's own routines; the C library stays neutral.
-  std::setlocale(LC_NUMERIC, "C");
-  QApplication::setOrganizationName(QStringLiteral("rollcoater"));
-  QApplication::setApplicationName(QStringLiteral("rollcoater-view"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Rollcoater Results"));
-  QApplication::setApplicationVersion(QString::fromUtf8(rollcoater::Version.data(), static_cast<qsizetype>(rollcoater::Version.size())));
-  QApplication::setDesktopFileName(QStringLiteral("rollcoater-view"));
-  QIcon icon;
-  for (int size : {16, 32, 48, 64, 128}) icon.addFile(QStringLiteral(":/icons/rollcoater-view-%1.png").arg(size));
-  QApplication::setWindowIcon(icon);
-
+  // Beyond a file-size limit (ulimit -f) a write fails with EFBIG and is
+  // reported, instead of a signal ending the program with a file cut short.
+  std::signal(SIGXFSZ, SIG_IGN);
+  // The arguments are read before any window system is touched, so that misuse
+  // is status 2 with or without a display, as for the other programs.
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral(
-      "Plots results files of the reverse roll coater calculator: pressure, gap, velocity profiles, the flow "
-      "in the gap and key figures. With --export or --csv it writes without showing a window."));
   parser.addHelpOption();
   parser.addVersionOption();
   const QCommandLineOption exportOption(QStringLiteral("export"),
-                                        QStringLiteral("Render the page of FILEs to OUT (.png or .svg) and exit."),
+                                        QStringLiteral("Draw the page of FILEs to OUT (.png, .svg or .pdf) and exit."),
                                         QStringLiteral("OUT"));
   const QCommandLineOption csvOption(QStringLiteral("csv"),
                                      QStringLiteral("Write the table of FILE to OUT as CSV and exit."),
@@ -104,68 +90,91 @@ int main(int argc, char* argv[]) {
   parser.addOption(csvOption);
   const QList<QCommandLineOption> pageOptions = {sizeOption, dpiOption, fontOption, panelsOption, columnOption};
   for (const QCommandLineOption& o : pageOptions) parser.addOption(o);
-  parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Results files to open."),
-                               QStringLiteral("[FILE...]"));
-  parser.process(app);
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  if (!parser.parse(arguments)) {
+    PrintError(parser.errorText() + QStringLiteral("\nTry 'rollcoater-view --help' for more."));
+    return 2;
+  }
+  // --help and --version answer before any window system is touched.
+  if (parser.isSet(QStringLiteral("help"))) return Print(Usage);
+  if (parser.isSet(QStringLiteral("version")))
+    return Print(("rollcoater-view " + std::string(rollcoater::Version) + "\n").c_str());
   const QStringList files = parser.positionalArguments();
+  const bool exporting = parser.isSet(exportOption), csv = parser.isSet(csvOption);
+  if (exporting && csv) {
+    PrintError(QStringLiteral("--export and --csv cannot be combined"));
+    return 2;
+  }
+  if (exporting && files.isEmpty()) {
+    PrintError(QStringLiteral("--export needs at least one FILE"));
+    return 2;
+  }
+  if (csv && files.size() != 1) {
+    PrintError(QStringLiteral("--csv needs exactly one FILE"));
+    return 2;
+  }
   for (const QCommandLineOption& o : pageOptions)
-    if (parser.isSet(o) && !parser.isSet(exportOption)) {
+    if (parser.isSet(o) && !exporting) {
       PrintError(QStringLiteral("--%1 applies to --export").arg(o.names().first()));
       return 2;
     }
-
-  if (parser.isSet(exportOption) || parser.isSet(csvOption)) {
-    QString error;
-    int status = 0;
-    if (parser.isSet(exportOption) && parser.isSet(csvOption)) {
-      PrintError(QStringLiteral("--export and --csv cannot be combined"));
+  rollcoater::THeadlessExport e;
+  if (exporting) {
+    e.Out = parser.value(exportOption);
+    if (parser.isSet(sizeOption) &&
+        !rollcoater::ParsePageSize(parser.value(sizeOption), &e.Page.WidthMm, &e.Page.HeightMm)) {
+      PrintError(QStringLiteral("--size %1: expected WxHmm, as 170x120mm").arg(parser.value(sizeOption)));
       return 2;
     }
-    if (parser.isSet(exportOption)) {
-      if (files.isEmpty()) {
-        PrintError(QStringLiteral("--export needs at least one FILE"));
-        return 2;
-      }
-      rollcoater::THeadlessExport e;
-      e.Out = parser.value(exportOption);
-      if (parser.isSet(sizeOption) &&
-          !rollcoater::ParsePageSize(parser.value(sizeOption), &e.Page.WidthMm, &e.Page.HeightMm)) {
-        PrintError(QStringLiteral("--size %1: expected WxHmm, as 170x120mm").arg(parser.value(sizeOption)));
-        return 2;
-      }
-      double dpi = e.Page.Dpi;
-      if (parser.isSet(dpiOption) && (!rollcoater::ParseNumber(parser.value(dpiOption), &dpi) || dpi != std::floor(dpi) ||
-                                      dpi < 1 || dpi > 1e6)) {
-        PrintError(QStringLiteral("--dpi %1: expected a whole number, as 300").arg(parser.value(dpiOption)));
-        return 2;
-      }
-      e.Page.Dpi = static_cast<int>(dpi);
-      if (parser.isSet(fontOption) && !rollcoater::ParseNumber(parser.value(fontOption), &e.Page.FontPt)) {
-        PrintError(QStringLiteral("--font-pt %1: expected a number of points, as 8").arg(parser.value(fontOption)));
-        return 2;
-      }
-      if (parser.isSet(panelsOption)) {
-        const std::optional<unsigned> panels = rollcoater::ParsePanels(parser.value(panelsOption));
-        if (!panels) {
-          PrintError(QStringLiteral("--panels %1: expected names from pressure,gap,velocity,flow,table")
-                         .arg(parser.value(panelsOption)));
-          return 2;
-        }
-        e.Panels = *panels;
-        e.PanelsGiven = true;
-      }
-      if (parser.isSet(columnOption)) {
-        e.Column = parser.value(columnOption).toStdString();
-        e.ColumnGiven = true;
-      }
-      status = rollcoater::ExportPageTo(e, files, &error);
-    } else {
-      if (files.size() != 1) {
-        PrintError(QStringLiteral("--csv needs exactly one FILE"));
-        return 2;
-      }
-      status = rollcoater::ExportCsvTo(parser.value(csvOption), files.first(), &error);
+    double dpi = e.Page.Dpi;
+    if (parser.isSet(dpiOption) && (!rollcoater::ParseNumber(parser.value(dpiOption), &dpi) || dpi != std::floor(dpi) ||
+                                    dpi < 1 || dpi > 1e6)) {
+      PrintError(QStringLiteral("--dpi %1: expected a whole number, as 300").arg(parser.value(dpiOption)));
+      return 2;
     }
+    e.Page.Dpi = static_cast<int>(dpi);
+    if (parser.isSet(fontOption) && !rollcoater::ParseNumber(parser.value(fontOption), &e.Page.FontPt)) {
+      PrintError(QStringLiteral("--font-pt %1: expected a number of points, as 8").arg(parser.value(fontOption)));
+      return 2;
+    }
+    if (parser.isSet(panelsOption)) {
+      const std::optional<unsigned> panels = rollcoater::ParsePanels(parser.value(panelsOption));
+      if (!panels) {
+        PrintError(QStringLiteral("--panels %1: expected names from pressure,gap,velocity,flow,table")
+                       .arg(parser.value(panelsOption)));
+        return 2;
+      }
+      e.Panels = *panels;
+      e.PanelsGiven = true;
+    }
+    if (parser.isSet(columnOption)) {
+      e.Column = parser.value(columnOption).toStdString();
+      e.ColumnGiven = true;
+    }
+    if (const QString problem = rollcoater::ExportArgumentsProblem(e, files); !problem.isEmpty()) {
+      PrintError(problem);
+      return 2;
+    }
+  }
+
+  if (UseOffscreenWhenHeadless(argc, argv)) rollcoater::QuietQtMessages();
+  QApplication app(argc, argv);
+  // Numbers are written by the program's own routines; the C library stays neutral.
+  std::setlocale(LC_NUMERIC, "C");
+  QApplication::setOrganizationName(QStringLiteral("rollcoater"));
+  QApplication::setApplicationName(QStringLiteral("rollcoater-view"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Rollcoater Results"));
+  QApplication::setApplicationVersion(QString::fromUtf8(rollcoater::Version.data(), static_cast<qsizetype>(rollcoater::Version.size())));
+  QApplication::setDesktopFileName(QStringLiteral("rollcoater-view"));
+  QIcon icon;
+  for (int size : {16, 32, 48, 64, 128}) icon.addFile(QStringLiteral(":/icons/rollcoater-view-%1.png").arg(size));
+  QApplication::setWindowIcon(icon);
+
+  if (exporting || csv) {
+    QString error;
+    const int status = exporting ? rollcoater::ExportPageTo(e, files, &error)
+                                 : rollcoater::ExportCsvTo(parser.value(csvOption), files.first(), &error);
     if (status != 0) PrintError(error);
     return status;
   }

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "model/result_quantities.h"
 #include "ui/windows/keyboard_return.h"
 #include "viewer/export_dialog.h"
 #include "viewer/headless.h"
@@ -58,7 +59,8 @@ TSweepChartView::TSweepChartView(TSweepTable table, const QString& name, QWidget
   setWindowTitle(name + QStringLiteral(" - Rollcoater Results"));
   setObjectName(QStringLiteral("SweepChart"));
   for (const std::string_view c : ChartColumns()) column_->addItem(AxisTitle(c), Text(c));
-  column_->setCurrentIndex(column_->findData(QStringLiteral("Hr")));
+  const std::string_view first = Result("Hr").Name;  // the carried-over film: what a sweep is mostly for
+  column_->setCurrentIndex(column_->findData(QString::fromUtf8(first.data(), static_cast<qsizetype>(first.size()))));
   const std::vector<std::size_t> varied = table_.Varied();
   for (const TSweepChartKind k : SweepChartKinds(table_)) {
     switch (k) {

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
+#include "model/result_quantities.h"
 #include "report/posix_file.h"
 
 namespace rollcoater {
@@ -44,13 +46,9 @@ bool StartsWithHeader(std::string_view bytes, const std::string& header) {
          (bytes.size() == header.size() || bytes[header.size()] == '\n' || bytes[header.size()] == '\r');
 }
 
-std::string Where(std::size_t line, std::size_t column, std::string_view name) {
-  std::string s = "line " + std::to_string(line);
-  if (column > 0) {
-    s += ", column " + std::to_string(column);
-    if (!name.empty()) s += " (" + std::string(name) + ")";
-  }
-  return s;
+std::string Quoted(std::string_view s) {
+  constexpr std::size_t Shown = 40;
+  return "\"" + std::string(s.substr(0, Shown)) + (s.size() > Shown ? "...\"" : "\"");
 }
 
 // Splits one record at `pos` into `fields` (views into `text`, or into
@@ -69,7 +67,8 @@ void ReadRecord(std::string_view text, std::size_t& pos, std::size_t& line, std:
       ++pos;
       for (;;) {
         const std::size_t q = text.find('"', pos);
-        if (q == std::string_view::npos) throw TSweepCsvError(first, fields.size() + 1, "a quoted field that does not end");
+        if (q == std::string_view::npos)
+          throw TSweepCsvError(first, fields.size() + 1, {}, "the quote that ends a quoted field", "the end of the file");
         const std::string_view part = text.substr(pos, q - pos);
         line += static_cast<std::size_t>(std::count(part.begin(), part.end(), '\n'));
         field += part;
@@ -82,13 +81,15 @@ void ReadRecord(std::string_view text, std::size_t& pos, std::size_t& line, std:
         }
       }
       if (pos < text.size() && text[pos] != ',' && text[pos] != '\n' && text[pos] != '\r')
-        throw TSweepCsvError(line, fields.size() + 1, "text after a quoted field's closing quote");
+        throw TSweepCsvError(line, fields.size() + 1, {}, "a comma or a line end after a quoted field's closing quote",
+                             Quoted(text.substr(pos, std::min(text.find_first_of(",\r\n", pos), text.size()) - pos)));
       fields.push_back(field);
     } else {
       const std::size_t e = std::min(text.find_first_of(",\n\r", pos), text.size());
       const std::string_view field = text.substr(pos, e - pos);
       if (field.find('"') != std::string_view::npos)
-        throw TSweepCsvError(line, fields.size() + 1, "a quote inside an unquoted field");
+        throw TSweepCsvError(line, fields.size() + 1, {}, "a field without quotes or one wholly in quotes",
+                             "a quote inside an unquoted field, " + Quoted(field));
       fields.push_back(field);
       pos = e;
     }
@@ -98,9 +99,13 @@ void ReadRecord(std::string_view text, std::size_t& pos, std::size_t& line, std:
     }
     if (pos < text.size() && text[pos] == '\r') {
       if (pos + 1 < text.size() && text[pos + 1] == '\n') ++pos;
-      else throw TSweepCsvError(line, fields.size(), "a carriage return that does not end a line");
+      else throw TSweepCsvError(line, fields.size(), {}, "a line feed after a carriage return", "a carriage return alone");
     }
-    if (pos < text.size()) ++pos;  // the LF
+    // A file cut short, perhaps inside its last number, ends without a line break.
+    if (pos == text.size())
+      throw TSweepCsvError(line, fields.size(), {}, "a line break at the end of every line",
+                           "the end of the file after " + Quoted(fields.back()) + " (the file is cut short)");
+    ++pos;  // the LF
     ++line;
     return;
   }
@@ -114,17 +119,33 @@ std::optional<double> ReadNumber(std::string_view s) {
   return v;
 }
 
-std::string Quoted(std::string_view s) {
-  constexpr std::size_t Shown = 40;
-  return "\"" + std::string(s.substr(0, Shown)) + (s.size() > Shown ? "...\"" : "\"");
-}
-
 }  // namespace
 
-TSweepCsvError::TSweepCsvError(std::size_t line, std::size_t column, const std::string& what, std::string_view name)
-    : TRunError(line == 0 ? what : "not a sweep's CSV: " + Where(line, column, name) + ": " + what),
+TSweepCsvError::TSweepCsvError(const std::string& path, std::size_t line, std::size_t column, std::string_view name,
+                               std::string expected, std::string found)
+    : TRunError([&] {
+        std::string s = path.empty() ? std::string() : path + ": ";
+        s += "line " + std::to_string(line);
+        if (column > 0) s += ", column " + std::to_string(column);
+        if (!name.empty()) s += " (" + std::string(name) + ")";
+        return s + ": expected " + expected + ", found " + found;
+      }()),
       line_(line),
-      column_(column) {}
+      column_(column),
+      name_(name),
+      expected_(std::move(expected)),
+      found_(std::move(found)) {}
+
+TSweepCsvError::TSweepCsvError(std::size_t line, std::size_t column, std::string_view name, std::string expected,
+                               std::string found)
+    : TSweepCsvError(std::string(), line, column, name, std::move(expected), std::move(found)) {}
+
+TSweepCsvError::TSweepCsvError(const std::string& path, const std::string& why)
+    : TRunError(path + ": " + why), line_(0), column_(0) {}
+
+TSweepCsvError TSweepCsvError::InFile(const std::string& path) const {
+  return TSweepCsvError(path, line_, column_, name_, expected_, found_);
+}
 
 std::size_t TSweepTable::CompleteRows() const {
   return static_cast<std::size_t>(std::count(Complete.begin(), Complete.end(), true));
@@ -154,7 +175,7 @@ bool IsSweepCsv(std::string_view bytes) {
 TSweepTable ParseSweepCsv(std::string_view text) {
   if (!IsSweepCsv(text)) {
     const std::string_view first = text.substr(0, std::min(text.find_first_of("\r\n"), text.size()));
-    throw TSweepCsvError(1, 0, "the header is not the sweep's columns, found " + Quoted(first));
+    throw TSweepCsvError(1, 0, {}, "the header row of a sweep's CSV", Quoted(first));
   }
   const std::vector<std::size_t> columns = FileColumns(StartsWithHeader(text, Header(FileColumns(true))));
   TSweepTable t;
@@ -169,13 +190,12 @@ TSweepTable ParseSweepCsv(std::string_view text) {
     const std::size_t at = line;
     ReadRecord(text, pos, line, fields, unquoted);
     if (fields.size() != columns.size())
-      throw TSweepCsvError(at, 0,
-                           std::to_string(fields.size()) + " fields where the sweep writes " +
-                               std::to_string(columns.size()));
+      throw TSweepCsvError(at, 0, {}, std::to_string(columns.size()) + " fields as in the header",
+                           std::to_string(fields.size()));
     // The status and message follow the inputs the file has.
     const std::size_t status = fields.size() - SweepResultColumns.size();
     const bool complete = fields[status] == "ok";
-    if (fields[status].empty()) throw TSweepCsvError(at, status + 1, "an empty status", "status");
+    if (fields[status].empty()) throw TSweepCsvError(at, status + 1, "status", "a case's status", "an empty field");
     std::vector<bool> read(SweepColumns.size());
     for (std::size_t k = 0; k < columns.size(); ++k) {
       const std::size_t i = columns[k];
@@ -185,11 +205,11 @@ TSweepTable ParseSweepCsv(std::string_view text) {
       const std::string_view name = SweepColumns[i];
       double v = NaN;
       if (f.empty()) {
-        if (complete) throw TSweepCsvError(at, k + 1, "an empty field in a complete row", name);
+        if (complete) throw TSweepCsvError(at, k + 1, name, "a number in a complete row", "an empty field");
       } else if (const std::optional<double> n = ReadNumber(f)) {
         v = *n;
       } else if (complete || i < InputCount) {
-        throw TSweepCsvError(at, k + 1, "not a number: " + Quoted(f), name);
+        throw TSweepCsvError(at, k + 1, name, "a finite number", Quoted(f));
       }
       t.Columns[i].push_back(v);
     }
@@ -198,12 +218,12 @@ TSweepTable ParseSweepCsv(std::string_view text) {
       if (!read[i]) t.Columns[i].push_back(Inputs[i].Default);
     t.Complete.push_back(complete);
   }
-  if (t.Rows() == 0) throw TSweepCsvError(2, 0, "no rows after the header");
+  if (t.Rows() == 0) throw TSweepCsvError(2, 0, {}, "a row after the header", "the end of the file");
   return t;
 }
 
 TSweepTable ReadSweepCsvFile(const std::string& path) {
-  const auto fail = [&](const std::string& why) { return TSweepCsvError(0, 0, path + ": " + why); };
+  const auto fail = [&](const std::string& why) { return TSweepCsvError(path, why); };
   std::string bytes;
   switch (const int err = ReadRegularFile(path, MaxSweepCsvBytes, bytes)) {
     case 0: break;
@@ -215,7 +235,7 @@ TSweepTable ReadSweepCsvFile(const std::string& path) {
   try {
     return ParseSweepCsv(bytes);
   } catch (const TSweepCsvError& e) {
-    throw TSweepCsvError(e.Line(), e.Column(), path + ": " + e.what());
+    throw e.InFile(path);
   }
 }
 
@@ -223,15 +243,7 @@ std::vector<std::string_view> ChartColumns() {
   return {SweepColumns.begin() + FirstResultColumn, SweepColumns.end()};
 }
 
-std::string_view ColumnUnit(std::string_view name) {
-  for (const TInputInfo& in : Inputs)
-    if (in.Name == name) return in.Unit;
-  if (name == "X1" || name == "H1" || name == "Hr" || name == "xPmax" || name == "xPmin") return "cm";
-  if (name == "Qr" || name == "Q") return "cm³/s per cm";
-  if (name == "Pmax" || name == "Pmin" || name == "Tau1max" || name == "Tau2max") return "Pa";
-  if (name == "F") return "N/m";
-  return "";
-}
+std::string_view ColumnUnit(std::string_view name) { return QuantityUnit(name); }
 
 std::optional<TLineData> LineOver(const TSweepTable& t, std::string_view column) {
   const std::vector<std::size_t> varied = t.Varied();
@@ -265,7 +277,12 @@ std::size_t THistogram::Total() const {
   return n;
 }
 
+double THistogram::Edge(std::size_t b) const {
+  return static_cast<double>(static_cast<long double>(Lo) + static_cast<long double>(Width) * b);
+}
+
 THistogram HistogramOf(const TSweepTable& t, std::string_view column) {
+  using L = long double;
   const std::vector<double>& y = t.Column(column);
   std::vector<double> v;
   for (std::size_t r = 0; r < t.Rows(); ++r)
@@ -278,16 +295,28 @@ THistogram HistogramOf(const TSweepTable& t, std::string_view column) {
     h.Counts = {v.size()};
     return h;
   }
-  const auto bins = static_cast<std::size_t>(
-      std::clamp(std::ceil(2.0 * std::cbrt(static_cast<double>(v.size()))), 1.0, 200.0));
-  h.Width = (*hi - *lo) / static_cast<double>(bins);
+  // The extended range holds the span of any two doubles (up to twice the
+  // largest) and a subnormal span as a normal number.
+  const L span = L(*hi) - *lo;
+  const L rice = std::clamp(std::ceil(2.0L * std::cbrt(static_cast<L>(v.size()))), 1.0L, 200.0L);
+  // No more bins than there are doubles in the range: a bin is at least the smallest step.
+  const L steps = span / std::numeric_limits<double>::denorm_min();
+  const auto bins = static_cast<std::size_t>(std::max(1.0L, std::min(rice, std::floor(steps))));
+  h.Width = static_cast<double>(span / bins);
   h.Counts.assign(bins, 0);
   for (const double x : v) {
     // The largest value belongs to the last bin, not one past it.
-    const auto b = static_cast<std::size_t>(std::min((x - h.Lo) / h.Width, static_cast<double>(bins - 1)));
-    ++h.Counts[b];
+    const L at = (L(x) - *lo) / span * bins;
+    ++h.Counts[std::min(static_cast<std::size_t>(at), bins - 1)];
   }
   return h;
+}
+
+std::pair<double, double> AxisSpan(double lo, double hi) {
+  using L = long double;
+  constexpr L Largest = std::numeric_limits<double>::max();
+  const L pad = hi > lo ? 0.04L * (L(hi) - lo) : std::max(std::fabs(L(lo)) * 0.01L, 1e-12L);
+  return {static_cast<double>(std::max(L(lo) - pad, -Largest)), static_cast<double>(std::min(L(hi) + pad, Largest))};
 }
 
 TNominal NominalOf(const TSweepTable& t) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/sweep.h"
@@ -19,16 +20,27 @@ namespace rollcoater {
 // as pandas writes a tolerance table, 130,000 as the sweep writes them.
 inline constexpr std::size_t MaxSweepCsvBytes = 32u << 20;
 
-// A text or file that is not a sweep's CSV. Line() and Column() are 1-based,
-// 0 when the whole file failed (cannot be read, too large, not a regular file).
+// A text or file that is not a sweep's CSV, in one shape:
+// "FILE: line L, column C (NAME): expected WHAT, found WHAT" (the file, the
+// column and its name only where known), or "FILE: WHY" for a file that
+// cannot be read at all. Line() and Column() are 1-based, 0 when not known.
 class TSweepCsvError : public TRunError {
 public:
-  TSweepCsvError(std::size_t line, std::size_t column, const std::string& what, std::string_view name = {});
+  TSweepCsvError(std::size_t line, std::size_t column, std::string_view name, std::string expected, std::string found);
+  // The whole file failed: it cannot be read, is too large or no regular file.
+  TSweepCsvError(const std::string& path, const std::string& why);
+  // The same error, said of the file `path`.
+  TSweepCsvError InFile(const std::string& path) const;
   std::size_t Line() const { return line_; }
   std::size_t Column() const { return column_; }
+  const std::string& Expected() const { return expected_; }
+  const std::string& Found() const { return found_; }
 
 private:
+  TSweepCsvError(const std::string& path, std::size_t line, std::size_t column, std::string_view name,
+                 std::string expected, std::string found);
   std::size_t line_, column_;
+  std::string name_, expected_, found_;
 };
 
 struct TSweepTable {
@@ -49,7 +61,9 @@ struct TSweepTable {
 bool IsSweepCsv(std::string_view bytes);
 
 // Reads the CSV: the header row exactly as the sweep writes it, then rows of
-// as many fields (RFC 4180 quoting; LF or CRLF line ends; "." decimal mark).
+// as many fields (RFC 4180 quoting; LF or CRLF line ends; "." decimal mark),
+// every line ending with its line break, so that a file cut short, perhaps
+// inside its last number, is refused.
 // Inputs are numbers (empty only in a row that did not complete), and so is
 // every result of a complete row. Throws TSweepCsvError naming line and column.
 TSweepTable ParseSweepCsv(std::string_view text);
@@ -75,13 +89,22 @@ std::optional<TLineData> LineOver(const TSweepTable& t, std::string_view column)
 bool OpensAsLine(const TSweepTable& t);
 
 // Counts of a result column over the complete rows in equal bins from Lo to
-// Lo + Width·Counts.size() (Rice's rule: 2·n^(1/3) bins, at most 200);
-// a constant column gives one bin of width 0.
+// Lo + Width·Counts.size() (Rice's rule: 2·n^(1/3) bins, at most 200, and no
+// more than there are doubles in the range); a constant column gives one bin
+// of width 0. Any finite column: a range wider than the largest double or
+// one of subnormal numbers.
 struct THistogram {
   double Lo = 0, Width = 0;
   std::vector<std::size_t> Counts;
   std::size_t Total() const;
+  // Lo + Width·b without overflowing on the way, for b = 0 .. Counts.size().
+  double Edge(std::size_t b) const;
 };
+
+// An axis range around [lo, hi]: 4 % of the span more on each side, or a
+// hundredth of the value (at least 1e-12) when lo = hi; finite for any
+// finite lo and hi.
+std::pair<double, double> AxisSpan(double lo, double hi);
 THistogram HistogramOf(const TSweepTable& t, std::string_view column);
 
 // The nominal case of a tolerance table: each input at the median of its

@@ -13,16 +13,14 @@ gives a wanted result; read_results() reads a results file back.
 
 import inspect
 import math
-import operator
-import os
-from collections.abc import Mapping, Set
-from itertools import islice
-from typing import Any, Callable, Iterable, Literal, Tuple, TypedDict, Union
+from typing import Any, Callable, Dict, Hashable, Iterable, Literal, Protocol, Sequence, Tuple, TypedDict, Union
 
 import numpy as np
 import numpy.typing as npt
 
-from . import _rollcoater
+from . import _args, _rollcoater
+from ._args import DEFAULTS as _DEFAULTS, INPUTS as _INPUTS, ROW_BYTES
+from ._text import engineering_text as _engineering_text
 from ._rollcoater import (
     CalculationError,
     FloatError,
@@ -39,7 +37,8 @@ __all__ = [
     "SplitNotFound", "read_results", "solve", "solve_for", "solve_many", "sweep",
     "monte_carlo", "summarize", "sensitivity", "Summary", "Spread",
     "Number", "Values", "TargetQuantity", "VariedInput", "FloatArray", "IntArray", "TextArray", "ObjectArray",
-    "Progress", "SweepTable", "ResultsFile", "ROW_BYTES",
+    "Progress", "SweepTable", "ResultsFile", "ROW_BYTES", "InputName", "ResultName", "Frame", "Entropy", "Seed",
+    "Stats", "StudyTable", "Sensitivities", "Quantities", "Quantiles",
 ]
 
 
@@ -48,208 +47,47 @@ def __dir__():
     return sorted(__all__ + ["__version__"])
 
 
-# The inputs of a case, in order, with the program's default case.
-_INPUTS = tuple(name for name, _, _ in _rollcoater.INPUTS)
-_DEFAULTS = {name: default for name, default, _ in _rollcoater.INPUTS}
-_UNITS = {name: unit for name, _, unit in _rollcoater.INPUTS}
-_QUANTITIES = _rollcoater.TARGET_QUANTITIES
-_VARIED = _rollcoater.VARIED_INPUTS
-_OPTIONAL = _rollcoater.OPTIONAL_INPUTS
-
-# Bytes a row of a sweep's table takes at most: 19 float64 and 2 int64 columns,
-# the status text, the message reference and the share of a failed row's own
-# message text.
-ROW_BYTES = 21 * 8 + 60 + 8 + 20
-
-
 # ---- names for annotations (the stub __init__.pyi spells them out) ----
 
 Number = Union[float, int]
 Values = Union[Number, Iterable[Number], npt.ArrayLike]
-TargetQuantity = Literal["Hr", "Qr", "H1", "X1", "Pmax", "F"]
-VariedInput = Literal["U2", "X2", "U1", "H0", "n"]
+TargetQuantity = Literal[_args.QUANTITIES]  # type: ignore[valid-type]
+VariedInput = Literal[_args.VARIED]  # type: ignore[valid-type]
 FloatArray = npt.NDArray[np.float64]
 IntArray = npt.NDArray[np.int64]
 TextArray = npt.NDArray[np.str_]
 ObjectArray = npt.NDArray[np.object_]
 Progress = Callable[[int, int], object]
+InputName = Literal[_INPUTS]  # type: ignore[valid-type]
+ResultName = Literal[_args.RESULTS]  # type: ignore[valid-type]
+
+
+class Frame(Protocol):
+    """What the functions read of a pandas DataFrame (pandas has no types of its own here)."""
+
+    @property
+    def columns(self) -> Any: ...
+    @property
+    def attrs(self) -> Dict[Hashable, Any]: ...
+    def __getitem__(self, key: Any) -> Any: ...
+    def __len__(self) -> int: ...
+
+
 # An input of monte_carlo(): fixed, (nominal, sd), or a frozen distribution.
-Spread = Union[Number, Tuple[Number, Number], Any]
-_COLUMN_TYPES = {"status": TextArray, "message": ObjectArray, "trials": IntArray, "N": IntArray}
+Spread = Union[Number, Tuple[Number, Number], Sequence[Number], Any]
+Entropy = Union[int, Tuple[int, ...]]
+Seed = Union[None, int, Sequence[int], np.random.SeedSequence, np.random.Generator]
+Stats = TypedDict("Stats", {"n": int, "mean": float, "sd": float, "quantiles": Dict[float, float]})
+Quantities = Union[None, ResultName, Iterable[ResultName]]
+Quantiles = Union[float, Iterable[float]]
+_COLUMN_TYPES = {"status": TextArray, "message": ObjectArray, **{c: IntArray for c in _args.COUNTS}}
 # n is a column only of the tables of calls that give it (total=False would say so for every key).
 SweepTable = TypedDict("SweepTable", {c: _COLUMN_TYPES.get(c, FloatArray) for c in _rollcoater.COLUMNS
-                                      if c not in _rollcoater.OPTIONAL_INPUTS})
+                                      if c not in _args.OPTIONAL})
 ResultsFile = TypedDict("ResultsFile", {
     **{n: float for n in _INPUTS}, "decimal_mark": str,
     "x": FloatArray, "P": FloatArray, "dPdx": FloatArray, "H": FloatArray, "U": FloatArray,
     "inlet_j": IntArray, "inlet_y": FloatArray, "inlet_U": FloatArray, "Qr": float, "Hr": float})
-
-
-# ---- arguments ----
-
-def _type_error(func, name, what, value):
-    return TypeError(f"{func}() argument {name} must be {what}, not {type(value).__name__}")
-
-
-_TEXTS = (str, bytes, bytearray)
-
-
-def _is_array_like(v):
-    return isinstance(v, np.ndarray) or (hasattr(v, "to_numpy") and hasattr(v, "dtype"))
-
-
-def _number(func, name, v):
-    """One number as float() takes it: not a text, not an array-like."""
-    if isinstance(v, float):
-        return v
-    if isinstance(v, _TEXTS) or _is_array_like(v) or not (hasattr(v, "__float__") or hasattr(v, "__index__")):
-        raise _type_error(func, name, "a number", v)
-    try:
-        return float(v)
-    except TypeError:
-        raise _type_error(func, name, "a number", v) from None
-
-
-def _numbers_array(func, name, a, given):
-    if a.dtype.kind == "O" and a.ndim <= 1:  # numbers held as Python objects
-        try:
-            a = np.array([_number_of(func, name, x) for x in a.reshape(-1)], dtype=np.float64)
-        except TypeError:
-            raise _type_error(func, name, "a number or an array-like of numbers", given) from None
-    if a.dtype.kind not in "biuf":
-        raise _type_error(func, name, "a number or an array-like of numbers", given)
-    if a.ndim > 1:
-        raise ValueError(f"{func}() argument {name} must have one dimension, not {a.ndim}")
-    return np.ascontiguousarray(a, dtype=np.float64).reshape(-1)
-
-
-def _too_many(func, name, count, limit):
-    return MemoryError(
-        f"{func}() argument {name} holds {'more than ' + str(limit) if count is None else count} values; "
-        f"the table would take more than max_bytes allows ({limit} rows). Raise max_bytes= or stream "
-        f"bigger studies to a file with `rollcoater-sweep -o FILE`")
-
-
-_PLAIN = frozenset((float, int, bool))
-
-
-def _values(func, name, v, limit):
-    """The values of one input as a float64 array: a number, a NumPy array or
-    scalar, a pandas Series or Index, or any iterable of numbers. A sized input
-    longer than `limit` is refused before it is read; an unsized one is read
-    only up to limit + 1 values."""
-    # Texts are not numbers; mappings and sets have no order of their values.
-    if isinstance(v, _TEXTS) or isinstance(v, (Mapping, Set)):
-        raise _type_error(func, name, "a number or an array-like of numbers", v)
-    if isinstance(v, (np.ndarray, np.generic)):
-        if isinstance(v, np.ndarray) and v.size > limit:
-            raise _too_many(func, name, v.size, limit)
-        return _numbers_array(func, name, np.asarray(v), v)
-    if _is_array_like(v):  # pandas Series and Index, and their kind
-        try:
-            size = len(v)
-        except TypeError:
-            size = None
-        if size is not None and size > limit:
-            raise _too_many(func, name, size, limit)
-        try:
-            a = np.asarray(v.to_numpy())
-        except (TypeError, ValueError):
-            raise _type_error(func, name, "a number or an array-like of numbers", v) from None
-        return _numbers_array(func, name, a, v)
-    if isinstance(v, range):
-        try:
-            size = len(v)
-        except OverflowError:
-            size = None
-        if size is None or size > limit:
-            raise _too_many(func, name, size, limit)
-        if all(-2**62 < e < 2**62 for e in (v.start, v.stop, v.step)):
-            return np.arange(v.start, v.stop, v.step, dtype=np.int64).astype(np.float64)
-    if not hasattr(v, "__iter__"):
-        return np.array([_number_of(func, name, v)], dtype=np.float64)
-    if hasattr(v, "__len__"):
-        try:
-            size = len(v)
-        except (TypeError, OverflowError):
-            size = None
-        if size is not None and size > limit:
-            raise _too_many(func, name, size, limit)
-    # Read in blocks, so that Ctrl+C is seen between them and an endless
-    # iterable stops one value past the limit.
-    it = iter(v)
-    blocks, count = [], 0
-    while True:
-        block = list(islice(it, min(65536, limit + 1 - count)))
-        if not block:
-            break
-        if not _PLAIN.issuperset(map(type, block)):
-            block = [_number_of(func, name, x) for x in block]
-        blocks.append(np.array(block, dtype=np.float64))
-        count += len(block)
-        if count > limit:
-            raise _too_many(func, name, None, limit)
-    return np.concatenate(blocks) if blocks else np.empty(0)
-
-
-def _number_of(func, name, x):
-    """An item of an input's values."""
-    if isinstance(x, _TEXTS) or _is_array_like(x) and not isinstance(x, np.generic):
-        raise _type_error(func, name, "a number or an array-like of numbers", x)
-    try:
-        return _number(func, name, x)
-    except TypeError:
-        raise _type_error(func, name, "a number or an array-like of numbers", x) from None
-
-
-def _threads(func, threads):
-    if threads is None:
-        return 0
-    try:
-        n = operator.index(threads)
-    except TypeError:
-        raise _type_error(func, "threads", "an int or None", threads) from None
-    if not 1 <= n <= 4096:
-        raise ValueError(f"{func}() argument threads must be from 1 to 4096")
-    return n
-
-
-def _physical_memory():
-    try:
-        return os.sysconf("SC_PAGE_SIZE") * os.sysconf("SC_PHYS_PAGES")
-    except (ValueError, OSError, AttributeError):
-        return 8 << 30
-
-
-def _row_limit(func, max_bytes):
-    if max_bytes is None:
-        max_bytes = _physical_memory() // 4
-    else:
-        try:
-            max_bytes = operator.index(max_bytes)
-        except TypeError:
-            raise _type_error(func, "max_bytes", "an int or None", max_bytes) from None
-    return max_bytes, max(1, min(max_bytes // ROW_BYTES, _rollcoater.MAX_CASES))
-
-
-def _check_size(func, rows, max_bytes):
-    if rows > _rollcoater.MAX_CASES:
-        raise ValueError(f"{func}() would run {rows} cases, more than {_rollcoater.MAX_CASES}")
-    if rows * ROW_BYTES > max_bytes:
-        raise MemoryError(
-            f"{func}() would build a table of {rows} cases, about {rows * ROW_BYTES / 1e6:.0f} MB, more than "
-            f"max_bytes={max_bytes}. Raise max_bytes= or stream bigger studies to a file with "
-            f"`rollcoater-sweep -o FILE`")
-
-
-def _progress(func, progress):
-    if progress is not None and not callable(progress):
-        raise _type_error(func, "progress", "callable or None", progress)
-    return progress
-
-
-def _unknown(func, name):
-    return TypeError(f"{func}() got an unexpected keyword argument '{name}'")
 
 
 def _signature(leading, inputs_default, trailing, returns):
@@ -261,9 +99,14 @@ def _signature(leading, inputs_default, trailing, returns):
     return inspect.Signature(params, return_annotation=returns)
 
 
-def _frame(table):
-    import pandas as pd
-    return pd.DataFrame(table, copy=False)
+def _range(lo, hi):
+    return f"{lo:g} <= n <= {hi:g}"
+
+
+def _input_lines(names):
+    """One line per input: "R1: radius of roll 1 (cm)"."""
+    return "\n".join(f"{n}: {_args.DESCRIPTIONS[n]}" + (f" ({_args.UNITS[n]})" if _args.UNITS[n] else "")
+                     for n in names)
 
 
 # ---- solve() ----
@@ -278,18 +121,19 @@ def solve(*args, **kwargs):
     # (and words Python's own errors).
     given = kwargs
     if args or not kwargs.keys() <= _DEFAULTS.keys():
-        given = _SOLVE_SIGNATURE.bind(*args, **kwargs).arguments
-    return _rollcoater.solve([_number("solve", n, given[n]) if n in given else _DEFAULTS[n] for n in _INPUTS])
+        given = _args.bind("solve", _SOLVE_SIGNATURE, *args, **kwargs).arguments
+    return _rollcoater.solve([_args.number("solve", n, given[n]) if n in given else _DEFAULTS[n] for n in _INPUTS])
 
 
 solve.__signature__ = _SOLVE_SIGNATURE
 solve.__doc__ = f"""Calculates one case as rollcoater-cli does and returns a Solution.
 
-R1, R2: roll radii (cm); U1, U2: roll surface speeds (cm/s), U2 < 0 <= U1 and
-U1 > |U2|; H0: minimum gap (cm); X2: inlet stagnation point (cm), X2 < 0;
-Mu: viscosity (Pa.s); n: flow behaviour index of a power-law liquid,
-tau = K |du/dy|^(n-1) du/dy, 0.2 <= n <= 2, with Mu its consistency K
-(Pa.s^n); n = 1 is the Newtonian liquid. The defaults are the program's default case
+{_input_lines(_INPUTS)}
+
+The window's rules: U2 < 0 <= U1, U1 > |U2| and X2 < 0; then
+{_range(_args.MIN_FLOW_INDEX, _args.MAX_FLOW_INDEX)} (a power-law liquid, tau = K |du/dy|^(n-1) du/dy,
+whose consistency K is Mu, in Pa.s^n; n = 1 is the Newtonian liquid); and
+R1, R2, H0 and Mu positive. The defaults are the program's default case
 ({", ".join(f"{n}={_DEFAULTS[n]!r}" for n in _INPUTS)}).
 
 Raises InputError for inputs the program rejects, SplitNotFound or
@@ -312,95 +156,39 @@ def _target(func, target, vary):
         name, lo, hi = vary
     except (TypeError, ValueError):
         raise TypeError(f"{func}() argument target must be (quantity, value) and vary (input, lo, hi)") from None
-    quantity, value, name, lo, hi = _target_arguments(func, quantity, value, name, (lo, hi))
-    return quantity, value, name, lo, hi
+    return _args.target_arguments(func, quantity, value, name, (lo, hi))
 
 
-def _one_of(names):
-    """'"a", "b" or "c"' for the names a, b, c."""
-    quoted = [f'"{n}"' for n in names]
-    return ", ".join(quoted[:-1]) + " or " + quoted[-1]
-
-
-def _target_arguments(func, quantity, target, vary, bracket):
-    if quantity not in _QUANTITIES:
-        raise ValueError(f"{func}() quantity must be {_one_of(_QUANTITIES)}, not {quantity!r}")
-    if vary not in _VARIED:
-        raise ValueError(f"{func}() vary must be {_one_of(_VARIED)}, not {vary!r}")
-    target = _number(func, "target", target)
-    if not math.isfinite(target):
-        raise ValueError(f"{func}() argument target must be finite")
-    # The bracket unpacks as `lo, hi = bracket` would.
-    if isinstance(bracket, _TEXTS) or not hasattr(bracket, "__iter__"):
-        raise _type_error(func, "bracket", "a pair of numbers", bracket)
-    ends = list(islice(iter(bracket), 3))
-    if len(ends) != 2:
-        more = "not more" if len(ends) > 2 else f"not {len(ends)}"
-        raise ValueError(f"{func}() argument bracket must hold two numbers, {more}")
-    lo, hi = (_number(func, "bracket", e) for e in ends)
-    if not (math.isfinite(lo) and math.isfinite(hi)):
-        error = InputError(f"{func}() argument bracket must have finite ends, not ({lo!r}, {hi!r})")
-        error.inputs, error.values = (vary,), (lo if not math.isfinite(lo) else hi,)
-        raise error
-    return quantity, target, vary, lo, hi
-
-
-def _part(func, part):
-    """part=(K, M): whole numbers with 1 <= K <= M, or None."""
-    if part is None:
-        return None
-    what = "None or a pair (K, M) of ints with 1 <= K <= M"
-    if not isinstance(part, (tuple, list)) or len(part) != 2:
-        raise _type_error(func, "part", what, part)
-    try:
-        k, m = (operator.index(x) for x in part)
-    except TypeError:
-        raise _type_error(func, "part", what, part) from None
-    if not 1 <= k <= m < 2 ** 64:
-        raise ValueError(f"{func}() argument part must be {what}, not {(k, m)}")
-    return k, m
-
-
-def _table(func, zipped, threads, as_frame, progress, max_bytes, target, vary, inputs, part=None):
-    threads = _threads(func, threads)
-    part = _part(func, part)
-    progress = _progress(func, progress)
-    for name in inputs:
-        if name not in _DEFAULTS:
-            raise _unknown(func, name)
+def _table(func, zipped, threads, progress, max_bytes, target, vary, inputs, part=None):
+    """The table of the cases (a dict of arrays); the columns of the inputs
+    given, the required ones and the varied one, then the results."""
+    threads = _args.threads(func, threads)
+    part = _args.part(func, part)
+    progress = _args.progress(func, progress)
+    _args.input_names(func, inputs)
     goal = _target(func, target, vary)
     if goal is not None and goal[2] in inputs:
         raise TypeError(f"{func}() got the varied input '{goal[2]}' as a keyword argument; "
                         "its values come from vary")
-    max_bytes, limit = _row_limit(func, max_bytes)
-    columns = []
-    for n in _INPUTS:
-        columns.append(_values(func, n, inputs[n], limit) if n in inputs else np.array([_DEFAULTS[n]]))
-    for n, c in zip(_INPUTS, columns):
-        if len(c) == 0:
-            raise ValueError(f"{func}() argument {n} holds no values")
+    max_bytes, limit = _args.row_limit(func, max_bytes)
+    columns = [_args.values(func, n, inputs[n], limit) if n in inputs else np.array([_DEFAULTS[n]]) for n in _INPUTS]
+    # The rows, for the size check; run_table checks that the columns have values and agree.
     if zipped:
-        lengths = {len(c) for c in columns} - {1}
-        if len(lengths) > 1:
-            given = ", ".join(f"{n}: {len(c)}" for n, c in zip(_INPUTS, columns) if len(c) != 1)
-            raise ValueError(f"{func}() columns must have the same length or one value, not ({given})")
-        rows = lengths.pop() if lengths else 1
+        rows = max(len(c) for c in columns)
     else:
         rows = math.prod(len(c) for c in columns)
         if part is not None and rows <= _rollcoater.MAX_CASES:
             rows = _rollcoater.part_range(rows, *part)[1]
-    _check_size(func, rows, max_bytes)
-    table = _rollcoater.run_table(columns, zipped, threads, progress, goal, part)
-    # As in rollcoater-sweep's CSV: n only when the call gives or varies it.
-    for n in _OPTIONAL:
-        if n not in inputs and (goal is None or goal[2] != n):
-            del table[n]
-    return _frame(table) if as_frame else table
+    _args.check_size(func, rows, max_bytes)
+    return _rollcoater.run_table(func, columns, list(inputs), zipped, threads, progress, goal, part)
 
 
+_RESULT_LINES = "\n".join(f"{n}: {_args.RESULT_DESCRIPTIONS[n]}" + (f" ({_args.RESULT_UNITS[n]})" if _args.RESULT_UNITS[n]
+                                                                  else " (int64)") for n in _args.RESULTS)
 _TABLE_OPTIONS = (("threads", None), ("as_frame", False), ("progress", None), ("max_bytes", None))
-_TABLE_DOC = """
-Units: R1, R2, H0, X2 in cm, U1, U2 in cm/s, Mu in Pa.s. Each case runs as solve() and rollcoater-cli run it, on `threads` worker
+_TABLE_DOC = f"""
+Units: {", ".join(f"{n} in {_args.UNITS[n]}" for n in _INPUTS if _args.UNITS[n])}.
+Each case runs as solve() and rollcoater-cli run it, on `threads` worker
 threads (None: one per hardware thread) with the GIL released; the rows come
 in case order whatever the number of threads. An input's values are a number
 or an array-like of numbers: a list, tuple, range, generator or other iterable,
@@ -408,45 +196,47 @@ a NumPy array (at most one dimension) or scalar, a pandas Series or Index.
 Anything else is a TypeError that names the argument.
 
 Returns a dict of NumPy arrays (a pandas DataFrame with as_frame=True), one
-entry per case, under the column names of rollcoater-sweep's CSV: R1 ... Mu
-(and n when given or varied),
+entry per case, under the column names of rollcoater-sweep's CSV: the inputs
+{", ".join(n for n in _INPUTS if n not in _args.OPTIONAL)} (and {", ".join(_args.OPTIONAL)} when given or varied; float64),
 status (str: "ok", "input", "split-not-found", "range-too-long",
 "float-error", "no-target"), message (object array of str; rows with the same
-message share one str; "" when ok), trials (int64; also the marches of a
-failed search), N (int64, -1 when not ok), X1, H1, Qr, Hr, Q, Pmax, xPmax,
-Pmin, xPmin, F, Tau1max, Tau2max (float64, NaN when not ok). A failed case
-does not raise.
+message share one str; "" when ok), then the results (NaN when not ok;
+N is then -1, and trials counts the marches of a failed search). A failed
+case does not raise.
+
+{_RESULT_LINES}
 
 progress(done, total), when given, is called from the calling thread at least
 every 0.2 s while the cases run; an exception it raises, like Ctrl+C, stops
 the run and is raised. The table's size is checked before any case runs: more
-than max_bytes (default: a quarter of the physical memory; about {row} bytes a
+than max_bytes (default: a quarter of the physical memory; about {ROW_BYTES} bytes a
 row) raises MemoryError, as does an iterable that holds more values than that
 allows (read only up to one value past the limit).
-""".replace("{row}", str(ROW_BYTES))
+"""
 
 
 def sweep(*args, **kwargs):
-    bound = _SWEEP_SIGNATURE.bind(*args, **kwargs)
+    bound = _args.bind("sweep", _SWEEP_SIGNATURE, *args, **kwargs)
     a = dict(bound.arguments)
     inputs = {n: a.pop(n) for n in list(a) if n in _DEFAULTS}
     a.pop("kwargs", None)
-    return _table("sweep", False, a.get("threads"), a.get("as_frame", False), a.get("progress"),
-                  a.get("max_bytes"), a.get("target"), a.get("vary"), inputs, a.get("part"))
+    table = _table("sweep", False, a.get("threads"), a.get("progress"), a.get("max_bytes"), a.get("target"),
+                   a.get("vary"), inputs, a.get("part"))
+    return _args.frame(table) if a.get("as_frame", False) else table
 
 
 _SWEEP_SIGNATURE = _signature(
     [inspect.Parameter("threads", inspect.Parameter.POSITIONAL_OR_KEYWORD, default=None)],
     lambda n: _DEFAULTS[n], _TABLE_OPTIONS[1:] + (("target", None), ("vary", None), ("part", None)), "dict")
 sweep.__signature__ = _SWEEP_SIGNATURE
-sweep.__doc__ = """Runs every combination of the values given for the inputs.
+sweep.__doc__ = f"""Runs every combination of the values given for the inputs.
 
-The cases come in the order R1, R2, U1, U2, H0, X2, Mu, n with the last
+The cases come in the order {", ".join(_INPUTS)} with the last
 varying fastest; an input not given keeps the default of solve().
 
 Target mode: with target=(quantity, value) and vary=(input, lo, hi) every case
-of the product of the other inputs is solved for the input (U2, X2, U1, H0 or n)
-in [lo, hi] whose complete run gives the quantity (Hr, Qr, H1, X1, Pmax or F)
+of the product of the other inputs is solved for the input ({", ".join(_args.VARIED)})
+in [lo, hi] whose complete run gives the quantity ({", ".join(_args.QUANTITIES)})
 that value, as rollcoater-sweep --target QTY=VALUE --vary NAME=LO:HI does;
 the row is that of the found case, or status "no-target" with the reason.
 
@@ -456,16 +246,60 @@ sizes differ by one at most; a part may be empty), as rollcoater-sweep
 """ + _TABLE_DOC
 
 
-def solve_many(**kwargs):
-    bound = _SOLVE_MANY_SIGNATURE.bind(**kwargs)
+def _is_frame(v):
+    return type(v).__module__.startswith("pandas.") and type(v).__name__ == "DataFrame"
+
+
+def _solve_frame(frame, keywords):
+    """solve_many() of a pandas DataFrame: its input columns (with the input
+    keywords) zipped; its other columns first and unchanged, its index kept."""
+    names = list(frame.columns)
+    if len(set(names)) != len(names):
+        twice = next(n for n in names if names.count(n) > 1)
+        raise ValueError(f"solve_many() frame has the column {twice!r} more than once")
+    others = _args.input_names("solve_many", names, others=True)
+    given = [n for n in names if n in _DEFAULTS]
+    both = [n for n in given if n in keywords]
+    if both:
+        raise TypeError(f"solve_many() got the input '{both[0]}' both as a column of the frame and as a keyword")
+    inputs = {**{n: frame[n] for n in given}, **{n: keywords.pop(n) for n in list(keywords) if n in _DEFAULTS}}
+    options = (keywords.get("threads"), keywords.get("progress"), keywords.get("max_bytes"))
+    if len(frame) == 0:  # the columns of such a table, without a row
+        one = _table("solve_many", True, *options, None, None, {n: _DEFAULTS[n] for n in inputs})
+        table = {k: v[:0] for k, v in one.items()}
+    else:
+        first = _INPUTS[0]  # a required input: its column sets the number of rows
+        if first not in inputs:
+            inputs[first] = np.full(len(frame), _DEFAULTS[first])
+        table = _table("solve_many", True, *options, None, None, inputs)
+    out = _args.frame(table, index=frame.index)
+    for position, name in enumerate(others):
+        out.insert(position, name, frame[name].array)
+    return out
+
+
+def solve_many(*args, **kwargs):
+    if args:
+        if len(args) > 1:
+            raise TypeError(f"solve_many() takes at most 1 positional argument (a pandas DataFrame), "
+                            f"but {len(args)} were given")
+        if not _is_frame(args[0]):
+            raise _args.type_error("solve_many", "frame", "a pandas DataFrame", args[0])
+        bound = _args.bind("solve_many", _SOLVE_MANY_SIGNATURE, **kwargs)
+        if "as_frame" in bound.arguments:
+            raise TypeError("solve_many() of a DataFrame returns a DataFrame; as_frame does not apply")
+        return _solve_frame(args[0], dict(bound.arguments))
+    bound = _args.bind("solve_many", _SOLVE_MANY_SIGNATURE, **kwargs)
     a = dict(bound.arguments)
     inputs = {n: a.pop(n) for n in list(a) if n in _DEFAULTS}
-    return _table("solve_many", True, a.get("threads"), a.get("as_frame", False), a.get("progress"),
-                  a.get("max_bytes"), None, None, inputs)
+    table = _table("solve_many", True, a.get("threads"), a.get("progress"), a.get("max_bytes"), None, None, inputs)
+    return _args.frame(table) if a.get("as_frame", False) else table
 
 
 _SOLVE_MANY_SIGNATURE = _signature([], lambda n: _DEFAULTS[n], _TABLE_OPTIONS, "dict")
-solve_many.__signature__ = _SOLVE_MANY_SIGNATURE
+solve_many.__signature__ = _signature(
+    [inspect.Parameter("frame", inspect.Parameter.POSITIONAL_ONLY, default=None)],
+    lambda n: _DEFAULTS[n], _TABLE_OPTIONS, "dict")
 solve_many.__doc__ = """Runs a list of cases: the inputs' values zipped row by row.
 
 Each input given is a column of values; a single number serves every row, and
@@ -473,21 +307,27 @@ the columns given with more than one value must agree in length. An input not
 given keeps the default of solve(). Row i is the case made of the i-th values,
 as solve() would calculate it, but a failed case fills its row (status and
 message) instead of raising.
+
+A pandas DataFrame as the one positional argument gives its columns named as
+inputs (input keywords may add the others, as numbers or columns); the result
+is then a DataFrame with the frame's index, its other columns first and
+unchanged (a case id, say), then the table's. A column named as an input but
+for letter case ("h0") raises ValueError.
 """ + _TABLE_DOC
 
 
 # ---- solve_for() ----
 
 def solve_for(quantity, target, vary, bracket, **kwargs):
-    bound = _SOLVE_FOR_SIGNATURE.bind(quantity, target, vary, bracket, **kwargs)
+    bound = _args.bind("solve_for", _SOLVE_FOR_SIGNATURE, quantity, target, vary, bracket, **kwargs)
     a = bound.arguments
-    quantity, target, vary, lo, hi = _target_arguments("solve_for", quantity, target, vary, bracket)
+    quantity, target, vary, lo, hi = _args.target_arguments("solve_for", quantity, target, vary, bracket)
     if vary in a:
         raise TypeError(f"solve_for() got the varied input '{vary}' as a keyword argument; "
                         "its values come from the bracket")
-    fixed = [_number("solve_for", n, a[n]) if n in a else _DEFAULTS[n] for n in _INPUTS]
-    rtol = _number("solve_for", "rtol", a.get("rtol", _rollcoater.TARGET_TOLERANCE))
-    xtol = _number("solve_for", "xtol", a.get("xtol", 0.0))
+    fixed = [_args.number("solve_for", n, a[n]) if n in a else _DEFAULTS[n] for n in _INPUTS]
+    rtol = _args.number("solve_for", "rtol", a.get("rtol", _rollcoater.TARGET_TOLERANCE))
+    xtol = _args.number("solve_for", "xtol", a.get("xtol", 0.0))
     if not (rtol >= 0 and math.isfinite(rtol)) or not (xtol >= 0 and math.isfinite(xtol)):
         raise ValueError("solve_for() arguments rtol and xtol must be finite and not negative")
     return _rollcoater.solve_for(quantity, target, vary, lo, hi, fixed, rtol, xtol)
@@ -497,11 +337,11 @@ _SOLVE_FOR_SIGNATURE = _signature(
     [inspect.Parameter(n, inspect.Parameter.POSITIONAL_OR_KEYWORD) for n in ("quantity", "target", "vary", "bracket")],
     lambda n: _DEFAULTS[n], (("rtol", _rollcoater.TARGET_TOLERANCE), ("xtol", 0.0)), "Solution")
 solve_for.__signature__ = _SOLVE_FOR_SIGNATURE
-solve_for.__doc__ = """Finds the input value that gives a wanted result and returns its Solution.
+solve_for.__doc__ = f"""Finds the input value that gives a wanted result and returns its Solution.
 
-Varies the input `vary` ("U2", "X2", "U1", "H0" or "n") inside `bracket` (lo, hi in
-either order) until a complete run gives `target` for `quantity` ("Hr", "Qr",
-"H1", "X1", "Pmax" or "F") within rtol relative (default 1e-10), by Brent's
+Varies the input `vary` ({_args.one_of(_args.VARIED)}) inside `bracket` (lo, hi in
+either order) until a complete run gives `target` for `quantity`
+({_args.one_of(_args.QUANTITIES)}) within rtol relative (default 1e-10), by Brent's
 method on the full calculation. With xtol > 0 (in the varied input's units,
 cm or cm/s) the search also stops once the bracket round the target is
 narrower than xtol, with the better end's run. The Solution's inputs say the
@@ -525,16 +365,13 @@ is released while it runs.
 """
 
 
-# ---- Solution: dict, profile, notebook display ----
+# ---- Solution: dict, profile, equality, notebook display ----
 
-_SCALARS = ("X1", "H1", "N", "Qr", "Hr", "trials", "runs", "Pmax", "xPmax", "Pmin", "xPmin", "F", "Q",
-            "Tau1max", "Tau2max")
+_SCALARS = _args.RESULTS + ("runs",)
 _PROFILE = ("x", "P", "dPdx", "H")
-_RESULT_UNITS = {"X1": "cm", "H1": "cm", "Qr": "cm3/s per cm", "Hr": "cm", "Q": "cm3/s per cm", "Pmax": "Pa",
-                 "xPmax": "cm", "Pmin": "Pa", "xPmin": "cm", "F": "N/m", "Tau1max": "Pa", "Tau2max": "Pa"}
 
 
-def _to_dict(self):
+def to_dict(self):
     """The inputs, the scalar results and the arrays x, P, dPdx, H, U as a dict."""
     d = {n: getattr(self, n) for n in _INPUTS}
     d.update((n, getattr(self, n)) for n in _SCALARS)
@@ -542,31 +379,47 @@ def _to_dict(self):
     return d
 
 
-def _profile(self, as_frame=False):
+def profile(self, as_frame=False):
     """x (cm), P (Pa), dPdx (Pa/cm) and H (cm) along the gap as columns: a dict
     of arrays, or a pandas DataFrame with as_frame=True."""
     columns = {n: getattr(self, n) for n in _PROFILE}
-    return _frame(columns) if as_frame else columns
+    return _args.frame(columns) if as_frame else columns
 
 
-def _engineering(v, digits=5):
-    """A number with an exponent that is a multiple of three: 1.2630e-1 -> 126.30e-3."""
-    if v == 0 or not math.isfinite(v):
-        return repr(float(v)) if not math.isfinite(v) else "0"
-    exp = math.floor(math.log10(abs(v)) / 3) * 3
-    mantissa = v / 10.0 ** exp
-    if abs(float(f"{mantissa:.{digits}g}")) >= 1000:  # rounding carried into the next group
-        exp += 3
-        mantissa /= 1000
-    text = f"{mantissa:.{digits}g}"
-    return text if exp == 0 else f"{text}e{exp}"
+def _same_numbers(a, b):
+    """Float64 arrays equal bit for bit, a NaN equal to a NaN at the same place."""
+    return a.shape == b.shape and bool(np.all((a.view(np.uint64) == b.view(np.uint64)) | (np.isnan(a) & np.isnan(b))))
 
 
-def _repr_html(self):
+def _numbers(state):
+    """Every number of a Solution's state as one float64 array, and its counts."""
+    _, inputs, x1, h1, n, qr, hr, trials, runs, data = state
+    return np.concatenate([np.array([*inputs, x1, h1, qr, hr]), np.frombuffer(data, dtype=np.float64)]), (n, trials, runs)
+
+
+def __eq__(self, other):
+    """Every input and number equal bit for bit (a NaN equal to a NaN at the same place)."""
+    if not isinstance(other, Solution):
+        return NotImplemented
+    a, a_counts = _numbers(self._state())
+    b, b_counts = _numbers(other._state())
+    return a_counts == b_counts and _same_numbers(a, b)
+
+
+def _repr_html_(self):
     import html
-    rows = [(n, _engineering(getattr(self, n)), _UNITS[n]) for n in _INPUTS]
-    results = [(n, _engineering(getattr(self, n)), _RESULT_UNITS[n]) for n in _RESULT_UNITS]
-    results += [("N", str(self.N), "grid intervals"), ("trials", str(self.trials), "marches")]
+    power_law = self.n != 1
+
+    def input_row(n):
+        unit = _rollcoater.POWER_LAW_UNITS.get(n, _args.UNITS[n]) if power_law else _args.UNITS[n]
+        # Mu of a power-law liquid is its consistency K, in Pa.s^n.
+        label = f"{n} (K)" if power_law and n in _rollcoater.POWER_LAW_UNITS else n
+        return label, _engineering_text(getattr(self, n)), unit.replace("^n", "\u207f")
+
+    rows = [input_row(n) for n in _INPUTS]
+    numbers = [n for n in _args.RESULTS if n not in _args.COUNTS]
+    results = [(n, _engineering_text(getattr(self, n)), _args.RESULT_UNITS[n]) for n in numbers]
+    results += [(n, str(getattr(self, n)), "") for n in _args.COUNTS]
 
     def table(title, items):
         body = "".join(f"<tr><th style='text-align:left'>{html.escape(n)}</th>"
@@ -578,7 +431,7 @@ def _repr_html(self):
             + table("inputs", rows) + table("results", results) + "</div></div>")
 
 
-def _write(self, path, decimal_mark="."):
+def write(self, path, decimal_mark="."):
     """Writes the results file, byte for byte what rollcoater-cli writes for the same
     inputs: CR LF line ends, the viscosity label's mu in Shift_JIS. decimal_mark is
     "." or ",". Raises OSError when the file cannot be written."""
@@ -607,13 +460,14 @@ def _reduce(self):
     return _solution, (self._state(),)
 
 
-Solution.__reduce__ = _reduce
-Solution.write = _write
-Solution.to_dict = _to_dict
-Solution.profile = _profile
-Solution._repr_html_ = _repr_html
-del _reduce, _write, _to_dict, _profile, _repr_html
+for _method in (_reduce, write, to_dict, profile, __eq__, _repr_html_):
+    _name = "__reduce__" if _method is _reduce else _method.__name__
+    _method.__qualname__ = f"Solution.{_name}"
+    setattr(Solution, _name, _method)
+# Equal Solutions need not be the same object, and a Solution is no key.
+Solution.__hash__ = None
+del _reduce, write, to_dict, profile, __eq__, _repr_html_, _method, _name
 
 
 # Tolerance studies, on the functions above.
-from .tolerance import Summary, monte_carlo, sensitivity, summarize  # noqa: E402
+from .tolerance import Sensitivities, StudyTable, Summary, monte_carlo, sensitivity, summarize  # noqa: E402

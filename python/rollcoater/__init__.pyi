@@ -7,7 +7,8 @@ Units: cm, cm/s, Pa, Pa.s.
 """
 
 from os import PathLike
-from typing import Any, Callable, Dict, Iterable, Literal, Optional, Sequence, Tuple, TypedDict, Union, overload
+from typing import (Any, Callable, ClassVar, Dict, Hashable, Iterable, Literal, Mapping, Optional, Protocol, Sequence,
+                    Tuple, TypedDict, Union, overload)
 
 import numpy as np
 import numpy.typing as npt
@@ -25,6 +26,19 @@ IntArray = npt.NDArray[np.int64]
 TextArray = npt.NDArray[np.str_]
 ObjectArray = npt.NDArray[np.object_]
 Progress = Callable[[int, int], object]
+InputName = Literal["R1", "R2", "U1", "U2", "H0", "X2", "Mu", "n"]
+ResultName = Literal["trials", "N", "X1", "H1", "Qr", "Hr", "Q", "Pmax", "xPmax", "Pmin", "xPmin", "F", "Tau1max",
+                     "Tau2max"]
+
+class Frame(Protocol):
+    """What the functions read of a pandas DataFrame (pandas has no types of its own here)."""
+
+    @property
+    def columns(self) -> Any: ...
+    @property
+    def attrs(self) -> Dict[Hashable, Any]: ...
+    def __getitem__(self, key: Any) -> Any: ...
+    def __len__(self) -> int: ...
 
 class InputError(ValueError):
     """The inputs break a rule of the program; the message is the program's own."""
@@ -36,6 +50,13 @@ class InputError(ValueError):
 
 class CalculationError(RuntimeError):
     """The calculation of a valid case did not come to a result."""
+
+    bracket: Optional[Tuple[float, float]]
+    """solve_for(): the bracket (lo, hi) as given; None otherwise."""
+    runs: int
+    """solve_for(): the calculations the search made; 0 otherwise."""
+    reason: str
+    """solve_for(): "no-sign-change", "run-failed" or "jump"; "" otherwise."""
 
 class SplitNotFound(CalculationError):
     """The search found no film-split point within its limits."""
@@ -59,7 +80,12 @@ class Solution:
     """The result of one complete calculation (returned by solve()).
 
     The arrays are read-only copies: a later solve() leaves them as they are.
+    Two Solutions are equal when every input and number is, bit for bit (a NaN
+    equal to a NaN at the same place); a Solution is not hashable.
     """
+
+    __hash__: ClassVar[None]  # type: ignore[assignment]
+    def __eq__(self, other: object) -> bool: ...
 
     @property
     def R1(self) -> float:
@@ -81,10 +107,10 @@ class Solution:
         """Inlet stagnation point, cm."""
     @property
     def Mu(self) -> float:
-        """Viscosity, Pa.s; for a power-law liquid (n != 1) the consistency K, Pa.s^n."""
+        """Viscosity, or the consistency K of a power-law liquid (n != 1), Pa.s (Pa.s^n for a power-law liquid)."""
     @property
     def n(self) -> float:
-        """Flow behaviour index: 1 Newtonian, below 1 shear-thinning, above shear-thickening."""
+        """Flow behaviour index of a power-law liquid (1: Newtonian)."""
     @property
     def X1(self) -> float:
         """Film-split position, cm."""
@@ -96,7 +122,7 @@ class Solution:
         """Index of the last grid point; the grid has N + 1 points."""
     @property
     def Qr(self) -> float:
-        """Flow rate carried over by roll 1, cm3/s per cm of width."""
+        """Flow rate carried over by roll 1, per width, cm3/s per cm."""
     @property
     def Hr(self) -> float:
         """Film thickness carried over by roll 1, cm."""
@@ -120,10 +146,10 @@ class Solution:
         """First position of the smallest pressure, cm."""
     @property
     def F(self) -> float:
-        """Force that pushes the rolls apart, N per metre of width."""
+        """Force that pushes the rolls apart, per width, N/m."""
     @property
     def Q(self) -> float:
-        """Net flow through the gap, (U1 + U2) H1 / 2, cm3/s per cm of width."""
+        """Net flow through the gap per width, (U1 + U2) H1 / 2, cm3/s per cm."""
     @property
     def Tau1max(self) -> float:
         """Largest shear stress on roll 1 (absolute value), Pa."""
@@ -267,6 +293,25 @@ def sweep(
 
 @overload
 def solve_many(
+    frame: Any,
+    /,
+    *,
+    R1: Values = ...,
+    R2: Values = ...,
+    U1: Values = ...,
+    U2: Values = ...,
+    H0: Values = ...,
+    X2: Values = ...,
+    Mu: Values = ...,
+    n: Values = ...,
+    threads: Optional[int] = None,
+    progress: Optional[Progress] = None,
+    max_bytes: Optional[int] = None,
+) -> Any: ...
+@overload
+def solve_many(
+    frame: None = None,
+    /,
     *,
     R1: Values = ...,
     R2: Values = ...,
@@ -283,6 +328,8 @@ def solve_many(
 ) -> SweepTable: ...
 @overload
 def solve_many(
+    frame: None = None,
+    /,
     *,
     R1: Values = ...,
     R2: Values = ...,
@@ -300,6 +347,9 @@ def solve_many(
     """Runs the cases of the inputs' values zipped row by row (a single number serves every row).
 
     The same table as sweep(), one row per case in order; a failed case fills its row.
+    A pandas DataFrame as the one positional argument gives a DataFrame with its index
+    and its other columns (first, unchanged); a column named as an input but for letter
+    case is a ValueError.
     """
 
 class ResultsFile(TypedDict):
@@ -331,34 +381,77 @@ def read_results(path: Union[str, PathLike[str]]) -> ResultsFile:
     Raises OSError when it cannot be read, ResultsFileError when it is not a complete results file.
     """
 
-# An input of a tolerance study: fixed, (nominal, sd) of a normal spread, or a
-# frozen distribution with .rvs(size=, random_state=).
-Spread = Union[Number, Tuple[Number, Number], Any]
+# An input of a tolerance study: fixed, (nominal, sd) of a normal spread (a
+# tuple or a list), or a frozen distribution with .rvs(size=, random_state=).
+Spread = Union[Number, Tuple[Number, Number], Sequence[Number], Any]
+# The entropy of a study's root SeedSequence; seed=entropy repeats the study.
+Entropy = Union[int, Tuple[int, ...]]
+# A seed as NumPy takes it: None for fresh entropy, an int (0 or more) or a
+# sequence of them, a SeedSequence or a Generator.
+Seed = Union[None, int, Sequence[int], np.random.SeedSequence, np.random.Generator]
+
+class Stats(TypedDict):
+    """The statistics of one quantity in a Summary."""
+
+    n: int
+    mean: float
+    sd: float
+    quantiles: Dict[float, float]
+
+class StudyTable(Dict[str, npt.NDArray[Any]]):
+    """monte_carlo()'s table (solve_many's columns) with the entropy of the study's root SeedSequence."""
+
+    entropy: Entropy
 
 class Summary:
-    """The summary of a tolerance table: stats[q] for q in Hr, Qr, Pmax, F (n,
-    mean, sd, quantiles {0.001, 0.01, 0.5, 0.99, 0.999: value}), failures
+    """The summary of a tolerance table: stats[q] for each quantity summarized
+    (n, mean, sd, quantiles {p: value} for each probability asked), failures
     {status: {message: count}}, resolution (0: exact; else the relative bin
-    width of streamed quantiles)."""
+    width of streamed quantiles), entropy (that of a monte_carlo() study, or None)."""
 
     samples: int
-    stats: Dict[str, Dict[str, Any]]
+    stats: Dict[str, Stats]
     failures: Dict[str, Dict[str, int]]
     resolution: float
+    entropy: Optional[Entropy]
+    def __init__(self, samples: int, stats: Dict[str, Stats], failures: Dict[str, Dict[str, int]],
+                 resolution: float, entropy: Optional[Entropy] = None) -> None: ...
+    @property
+    def quantities(self) -> Tuple[str, ...]:
+        """The names of the quantities summarized, in order."""
+    @property
+    def probabilities(self) -> Tuple[float, ...]:
+        """The probabilities of the quantiles, in order."""
     @property
     def failed(self) -> float:
         """The fraction of the samples whose run failed."""
-    def failed_by_status(self) -> Dict[str, float]: ...
+    def failed_by_status(self) -> Dict[str, float]:
+        """{status: fraction of the samples}."""
     def to_csv(self) -> str:
-        """A row per statistic, the columns Hr, Qr, Pmax, F under the sweep's names."""
+        """A row per statistic, the quantities as columns under the sweep's names."""
+    def to_frame(self) -> Any:
+        """The rows of to_csv() as a pandas DataFrame indexed by statistic."""
+    def _repr_html_(self) -> str: ...
 
+class Sensitivities(Dict[str, float]):
+    """sensitivity()'s {input: slope}, with the relative steps used and a note."""
+
+    steps: Dict[str, float]
+    note: str
+    """"" or why some slopes measured a stair rather than a slope."""
+
+Quantities = Union[None, ResultName, Iterable[ResultName]]
+Quantiles = Union[float, Iterable[float]]
+
+@overload
 def monte_carlo(
     samples: int,
-    seed: int = 0,
+    seed: Seed = None,
     client: Any = None,
-    summary_only: bool = False,
+    summary_only: Literal[False] = False,
     max_bytes: Optional[int] = None,
     *,
+    as_frame: Literal[False] = False,
     R1: Spread = 10.0,
     R2: Spread = 5.0,
     U1: Spread = 50.0,
@@ -367,18 +460,102 @@ def monte_carlo(
     X2: Spread = -4.0,
     Mu: Spread = 0.05,
     n: Spread = 1.0,
-) -> Any:
-    """Runs `samples` cases with inputs drawn at random (chunks of 10000, each seeded from
-    SeedSequence(seed)); returns solve_many's table, or a Summary with summary_only=True.
+) -> StudyTable: ...
+@overload
+def monte_carlo(
+    samples: int,
+    seed: Seed = None,
+    client: Any = None,
+    summary_only: Literal[False] = False,
+    max_bytes: Optional[int] = None,
+    *,
+    as_frame: Literal[True],
+    R1: Spread = 10.0,
+    R2: Spread = 5.0,
+    U1: Spread = 50.0,
+    U2: Spread = -10.0,
+    H0: Spread = 0.25,
+    X2: Spread = -4.0,
+    Mu: Spread = 0.05,
+    n: Spread = 1.0,
+) -> Any: ...
+@overload
+def monte_carlo(
+    samples: int,
+    seed: Seed,
+    client: Any,
+    summary_only: Literal[True],
+    max_bytes: Optional[int] = None,
+    *,
+    quantities: Quantities = None,
+    quantiles: Quantiles = (0.05, 0.5, 0.95),
+    R1: Spread = 10.0,
+    R2: Spread = 5.0,
+    U1: Spread = 50.0,
+    U2: Spread = -10.0,
+    H0: Spread = 0.25,
+    X2: Spread = -4.0,
+    Mu: Spread = 0.05,
+    n: Spread = 1.0,
+) -> Summary: ...
+@overload
+def monte_carlo(
+    samples: int,
+    seed: Seed = None,
+    client: Any = None,
+    *,
+    summary_only: Literal[True],
+    max_bytes: Optional[int] = None,
+    quantities: Quantities = None,
+    quantiles: Quantiles = (0.05, 0.5, 0.95),
+    R1: Spread = 10.0,
+    R2: Spread = 5.0,
+    U1: Spread = 50.0,
+    U2: Spread = -10.0,
+    H0: Spread = 0.25,
+    X2: Spread = -4.0,
+    Mu: Spread = 0.05,
+    n: Spread = 1.0,
+) -> Summary: ...
+@overload
+def monte_carlo(
+    samples: int,
+    seed: Seed = None,
+    client: Any = None,
+    summary_only: bool = False,
+    max_bytes: Optional[int] = None,
+    *,
+    as_frame: bool = False,
+    quantities: Quantities = None,
+    quantiles: Quantiles = (0.05, 0.5, 0.95),
+    R1: Spread = 10.0,
+    R2: Spread = 5.0,
+    U1: Spread = 50.0,
+    U2: Spread = -10.0,
+    H0: Spread = 0.25,
+    X2: Spread = -4.0,
+    Mu: Spread = 0.05,
+    n: Spread = 1.0,
+) -> Union[StudyTable, Summary, Any]:
+    """Runs `samples` cases with inputs drawn at random (chunks of 10000, each seeded from the
+    root SeedSequence(seed); seed None draws fresh entropy, kept as the result's entropy);
+    returns a StudyTable, a DataFrame with as_frame=True, or a Summary of `quantities` at
+    `quantiles` with summary_only=True.
     """
 
-def summarize(table: Any) -> Summary:
-    """Mean, sd and quantiles of Hr, Qr, Pmax and F over the complete runs (exact), failures by reason."""
+def summarize(
+    table: Union[Mapping[str, object], Frame],
+    quantities: Quantities = None,
+    quantiles: Quantiles = (0.05, 0.5, 0.95),
+) -> Summary:
+    """Mean, sd and quantiles of the quantities (None: Hr, Qr, Pmax and F) over the complete runs
+    (exact), failures by reason."""
 
 def sensitivity(
-    quantity: str,
-    wrt: Union[None, str, Sequence[str]] = None,
+    quantity: ResultName,
+    wrt: Union[None, InputName, Iterable[InputName]] = None,
     *,
+    step: Optional[float] = None,
     R1: Number = 10.0,
     R2: Number = 5.0,
     U1: Number = 50.0,
@@ -387,7 +564,8 @@ def sensitivity(
     X2: Number = -4.0,
     Mu: Number = 0.05,
     n: Number = 1.0,
-) -> Dict[str, float]:
-    """d(quantity)/d(input) by central differences for U1, U2 and Mu (n = 1) or Mu alone (n != 1);
-    R1, R2, H0, X2 and n, and U1 and U2 for n != 1, raise ValueError (X1 and H1 move in steps
-    of about 1e-5 cm as they change)."""
+) -> Sensitivities:
+    """d(quantity)/d(input) by central differences for each input of wrt (None: every input), with a
+    relative step (default 1e-4 where the quantity is smooth in the input, 1e-2 where it moves in
+    stairs); a step below 1e-3 on a stair input answers with a note. A step lost in rounding is a
+    ValueError; a failure at a shifted point names the input and the shift."""

@@ -15,7 +15,6 @@ costs only the re-run of its slices, which Dask schedules on another worker.
 """
 
 import math
-import operator
 
 try:
     import distributed  # noqa: F401  (the scheduler's client side, for the client handed in)
@@ -27,6 +26,8 @@ except ImportError as e:
 
 import rollcoater
 
+from . import _args
+
 __all__ = ["sweep", "solve_many", "CHUNK_SIZE"]
 
 # Cases a task runs by default: a few seconds of work, so the scheduler's
@@ -35,10 +36,7 @@ CHUNK_SIZE = 20_000
 
 
 def _chunk_size(func, chunk_size):
-    try:
-        n = operator.index(chunk_size)
-    except TypeError:
-        raise TypeError(f"{func}() argument chunk_size must be an int, not {type(chunk_size).__name__}") from None
+    n = _args.whole(func, "chunk_size", chunk_size)
     if n < 1:
         raise ValueError(f"{func}() argument chunk_size must be at least 1")
     return n
@@ -47,10 +45,8 @@ def _chunk_size(func, chunk_size):
 def _columns(func, values, limit):
     """Each input's values as a float64 array, read as rollcoater reads them (a
     generator once, an endless one only up to the row limit)."""
-    for name in values:
-        if name not in rollcoater._DEFAULTS:
-            raise rollcoater._unknown(func, name)
-    return {n: rollcoater._values(func, n, v, limit) for n, v in values.items()}
+    _args.input_names(func, values)
+    return {n: _args.values(func, n, v, limit) for n, v in values.items()}
 
 
 def _sweep_part(k, m, values):
@@ -61,13 +57,14 @@ def _solve_rows(columns):
     return pd.DataFrame(rollcoater.solve_many(threads=1, **columns))
 
 
-def _no_rows(names):
-    """solve_many's table without rows for the inputs `names`: n is a column only when given."""
-    return _solve_rows({n: rollcoater._DEFAULTS[n] for n in map(str, names)})[:0]
+def _solve_frame(frame):
+    return rollcoater.solve_many(frame, threads=1)
 
 
-def _gather_frames(client, futures):
+def _gather_frames(client, futures, keep_index=False):
     frames = client.gather(futures)
+    if keep_index:
+        return pd.concat(frames) if len(frames) > 1 else frames[0]
     return pd.concat(frames, ignore_index=True) if len(frames) > 1 else frames[0].reset_index(drop=True)
 
 
@@ -82,62 +79,63 @@ def sweep(client, chunk_size=CHUNK_SIZE, max_bytes=None, **values):
     here, with the errors rollcoater.sweep() raises, before any task is sent;
     so is the size of the table against max_bytes (as in rollcoater.sweep).
     """
+    client = _args.client("sweep", client)
     chunk_size = _chunk_size("sweep", chunk_size)
-    max_bytes, limit = rollcoater._row_limit("sweep", max_bytes)
+    max_bytes, limit = _args.row_limit("sweep", max_bytes)
     values = _columns("sweep", values, limit)
     cases = math.prod(len(v) for v in values.values())
-    # An empty part: the values checked, no case run.
+    _args.check_size("sweep", cases, max_bytes)
+    # The values checked as rollcoater.sweep checks them, no case run: its empty last part.
     rollcoater.sweep(threads=1, part=(cases + 1, cases + 1), **values)
-    rollcoater._check_size("sweep", cases, max_bytes)
     parts = -(-cases // chunk_size)
     [shared] = client.scatter([values], hash=False)
     futures = client.map(_sweep_part, range(1, parts + 1), m=parts, values=shared, pure=False)
     return _gather_frames(client, futures)
 
 
-def _solve_partition(part):
-    if len(part) == 0:
-        return _no_rows(part.columns).set_axis(part.index[:0])
-    frame = _solve_rows({str(c): part[c].to_numpy() for c in part.columns})
-    frame.index = part.index
-    return frame
-
-
 def solve_many(client, frame_or_columns, chunk_size=CHUNK_SIZE, max_bytes=None):
     """Runs rollcoater.solve_many() of zipped columns on the cluster of `client`.
 
-    frame_or_columns is a pandas DataFrame or a dict of columns whose names
-    are inputs (R1 ... Mu, n; a number or a column of one value serves every
-    row, as in rollcoater.solve_many): the rows are cut into slices of at most
-    chunk_size, each one single-threaded rollcoater.solve_many() in a worker,
-    and the result is a pandas DataFrame equal, row for row and bit for bit,
-    to pandas.DataFrame(rollcoater.solve_many(**columns)).
+    frame_or_columns is a pandas DataFrame, a dask DataFrame or a dict of
+    columns named as inputs (R1 ... Mu, n; a number or a column of one value
+    serves every row, as in rollcoater.solve_many). The rows are cut into
+    slices of at most chunk_size, each one single-threaded
+    rollcoater.solve_many() in a worker. A pandas DataFrame gives the frame
+    rollcoater.solve_many(frame) gives (its index, its other columns first and
+    unchanged), a dict the frame pandas.DataFrame(rollcoater.solve_many(**columns)),
+    row for row and bit for bit.
 
     A dask DataFrame gives a dask DataFrame: each partition is solved as one
     task when the result is computed (its partitions are the slices, so
-    chunk_size and max_bytes do not apply), keeping the partitions' index.
+    chunk_size and max_bytes do not apply), with the same index and columns.
     """
+    client = _args.client("solve_many", client)
     chunk_size = _chunk_size("solve_many", chunk_size)
     if type(frame_or_columns).__module__.startswith("dask."):
+        from dask.dataframe.utils import make_meta
         ddf = frame_or_columns
-        for c in ddf.columns:
-            if str(c) not in rollcoater._DEFAULTS:
-                raise rollcoater._unknown("solve_many", str(c))
-        return ddf.map_partitions(_solve_partition, meta=_no_rows(ddf.columns))
+        return ddf.map_partitions(_solve_frame, meta=_solve_frame(make_meta(ddf)))
+    max_bytes, limit = _args.row_limit("solve_many", max_bytes)
     if isinstance(frame_or_columns, pd.DataFrame):
-        given = {str(c): frame_or_columns[c] for c in frame_or_columns.columns}
-    elif isinstance(frame_or_columns, dict):
-        given = frame_or_columns
-    else:
-        raise TypeError("solve_many() argument frame_or_columns must be a DataFrame or a dict of columns, "
-                        f"not {type(frame_or_columns).__name__}")
-    max_bytes, limit = rollcoater._row_limit("solve_many", max_bytes)
-    columns = _columns("solve_many", given, limit)
+        frame = frame_or_columns
+        # The columns checked as rollcoater.solve_many checks them, no case run.
+        _solve_frame(frame[:0])
+        _args.check_size("solve_many", len(frame), max_bytes)
+        for name in frame.columns:
+            if name in _args.DEFAULTS:
+                _args.values("solve_many", name, frame[name], limit)
+        slices = [frame.iloc[a:a + chunk_size] for a in range(0, len(frame), chunk_size)] or [frame]
+        futures = client.map(_solve_frame, client.scatter(slices, hash=False), pure=False)
+        return _gather_frames(client, futures, keep_index=True)
+    if not isinstance(frame_or_columns, dict):
+        raise _args.type_error("solve_many", "frame_or_columns", "a DataFrame or a dict of columns",
+                               frame_or_columns)
+    columns = _columns("solve_many", frame_or_columns, limit)
     lengths = {len(v) for v in columns.values()} - {1}
     if len(lengths) > 1 or any(len(v) == 0 for v in columns.values()):
         return _solve_rows(columns)  # raises rollcoater.solve_many's error
     rows = lengths.pop() if lengths else 1
-    rollcoater._check_size("solve_many", rows, max_bytes)
+    _args.check_size("solve_many", rows, max_bytes)
 
     def piece(a, b):
         return {n: v[a:b] if len(v) == rows else v for n, v in columns.items()}

@@ -175,3 +175,27 @@ def test_a_killed_worker_loses_no_rows_and_doubles_none(tmp_path):
     assert p.returncode == 0, p.stderr
     sys.stderr.write(without_restart_noise(p.stderr))
     assert p.stdout.split() == ["rows", "32", "killed", "True", "marker", "False"]
+
+
+def test_a_frame_with_its_own_index_and_an_id_column_gives_what_the_local_call_gives(client):
+    dd = pytest.importorskip("dask.dataframe")
+    cases = pd.DataFrame({"id": ["a", "b", "c"], "U2": [-10.0, -20.0, 1.0], "X2": [-4.0, -3.0, -4.0]},
+                         index=[7, 3, 11])
+    local = rollcoater.solve_many(cases)
+    assert list(local.index) == [7, 3, 11] and list(local.columns)[0] == "id"
+    for chunk_size in (1, 2, 3):
+        assert_same_frame(rd.solve_many(client, cases, chunk_size=chunk_size), local)
+    assert_same_frame(rd.solve_many(client, dd.from_pandas(cases, npartitions=2, sort=False)).compute(), local)
+    with pytest.raises(ValueError, match="'h0' .* input 'H0'"):
+        rd.solve_many(client, cases.assign(h0=0.3))
+
+
+def test_sweep_names_the_argument_at_fault_not_a_part_never_given(client):
+    with pytest.raises(ValueError, match=r"sweep\(\) would run \d+ cases") as e:
+        rd.sweep(client, U2=np.linspace(-1, -2, 10**6), X2=np.linspace(-1, -2, 10**6), max_bytes=10**18)
+    assert "part" not in str(e.value)
+    with pytest.raises(ValueError, match="argument X2 holds no values") as e:
+        rd.sweep(client, U2=[-1.0], X2=[])
+    assert "part" not in str(e.value)
+    with pytest.raises(TypeError, match=r"sweep\(\) argument client must be a distributed.Client"):
+        rd.sweep(1, U2=[-1.0])

@@ -1,4 +1,4 @@
-"""The example of the README runs and draws its picture."""
+"""The Python example of the docs runs and draws its picture."""
 
 import os
 import subprocess

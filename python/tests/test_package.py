@@ -18,8 +18,8 @@ from conftest import package_path
 
 NAMES = ["R1", "R2", "U1", "U2", "H0", "X2", "Mu", "n"]
 DEFAULTS = [10.0, 5.0, 50.0, -10.0, 0.25, -4.0, 0.05, 1.0]
-SCALARS = ["R1", "R2", "U1", "U2", "H0", "X2", "Mu", "n", "X1", "H1", "N", "Qr", "Hr", "trials", "runs",
-           "Pmax", "xPmax", "Pmin", "xPmin", "F", "Q", "Tau1max", "Tau2max"]
+SCALARS = ["R1", "R2", "U1", "U2", "H0", "X2", "Mu", "n", "trials", "N", "X1", "H1", "Qr", "Hr", "Q",
+           "Pmax", "xPmax", "Pmin", "xPmin", "F", "Tau1max", "Tau2max", "runs"]
 ARRAYS = ["x", "P", "dPdx", "H", "U"]
 
 
@@ -46,7 +46,8 @@ def test_signatures():
     assert list(sweep)[:9] == ["threads"] + NAMES
     assert all(sweep[n].kind is inspect.Parameter.KEYWORD_ONLY for n in NAMES)
     many = inspect.signature(rollcoater.solve_many).parameters
-    assert list(many) == NAMES + ["threads", "as_frame", "progress", "max_bytes"]
+    assert list(many) == ["frame"] + NAMES + ["threads", "as_frame", "progress", "max_bytes"]
+    assert many["frame"].kind is inspect.Parameter.POSITIONAL_ONLY
     solve_for = inspect.signature(rollcoater.solve_for).parameters
     assert list(solve_for) == ["quantity", "target", "vary", "bracket"] + NAMES + ["rtol", "xtol"]
     assert solve_for["rtol"].default == 1e-10
@@ -143,11 +144,60 @@ def test_to_dict_and_profile(found):
     assert len(f) == found.N + 1 and f["P"].to_numpy().tobytes() == found.P.tobytes()
 
 
-def test_html_in_engineering_format():
+def test_html_writes_numbers_as_the_viewer_does():
     html = rollcoater.solve()._repr_html_()
-    # Hr = 0.1262964... cm, Pmax in Pa, the viscosity 0.05 Pa.s.
-    assert ">126.3e-3<" in html and ">50e-3<" in html and "Pa.s" in html
+    # Hr = 0.1262964... cm, the viscosity 0.05 Pa.s: plain decimals between 1e-3 and 1e5.
+    assert ">0.1263<" in html and ">0.05<" in html and ">Pa.s<" in html
     assert "<table" in html and "Hr" in html and "Pmax" in html
+    power_law = rollcoater.solve(n=0.5, H0=0.2)._repr_html_()
+    assert ">0.5<" in power_law and ">0.2</td><td>cm<" in power_law
+    # Mu of a power-law liquid is its consistency K, in Pa.s^n.
+    assert ">Mu (K)</th><td style='text-align:right'>0.05</td><td>Pa.s\u207f<" in power_law
+
+
+# The viewer's own table of texts (its EngineeringText), and the notebook's cases.
+@pytest.mark.parametrize("value, unit, text", [
+    (28.844321821692905, "Pa", "28.84 Pa"), (0.09999999999999969, "cm", "0.1 cm"),
+    (-25.777862050948347, "cm/s", "-25.78 cm/s"), (50, "cm/s", "50 cm/s"), (0.25, "", "0.25"), (0, "Pa", "0 Pa"),
+    (-0.0, "", "0"), (0.001, "", "0.001"), (0.00099996, "", "0.001"), (0.00099994, "", "999.9e-6"),
+    (12.5e-6, "Pa", "12.5e-6 Pa"), (-2.906e-07, "Pa", "-290.6e-9 Pa"), (99994, "", "99990"), (99996, "", "100e3"),
+    (1234567, "N/m", "1.235e6 N/m"), (-4.0e9, "", "-4e9"), (6.31476, "cm3/s.cm", "6.315 cm3/s.cm"),
+    (1e-300, "", "1e-300"), (float("nan"), "Pa", "\u2014 Pa"), (float("-inf"), "", "-\u221e"),
+    (0.5, "", "0.5"), (0.2, "cm", "0.2 cm"),
+])
+def test_numbers_for_people(value, unit, text):
+    from rollcoater._text import engineering_text
+    assert engineering_text(value, unit) == text
+
+
+def test_equality_is_every_number_bit_for_bit(found):
+    a = rollcoater.solve()
+    assert a == rollcoater.solve() and a == pickle.loads(pickle.dumps(a)) and found == copy.deepcopy(found)
+    assert a != rollcoater.solve(U1=50.0 + 1e-12) and a != found and a != "a Solution"
+    assert rollcoater.Solution.__hash__ is None
+    with pytest.raises(TypeError, match="unhashable"):
+        {a}
+    # A NaN equals a NaN at the same place: a case whose profile holds one.
+    state = list(a._state())
+    data = np.frombuffer(state[9], dtype=np.float64).copy()
+    data[3] = np.nan
+    state[9] = data.tobytes()
+    b = rollcoater._rollcoater.solution_from_state(tuple(state))
+    assert b == rollcoater._rollcoater.solution_from_state(tuple(state)) and b != a
+
+
+@pytest.mark.parametrize("value", [np.array(50.0), np.float32(50.0), np.int64(50), np.array(50)])
+def test_numpy_scalars_and_0d_arrays_are_numbers(value):
+    assert rollcoater.solve(U1=value) == rollcoater.solve()
+    assert rollcoater.solve_for("Hr", 0.12, "U2", (-20, -5), U1=value).U1 == 50.0
+
+
+def test_help_lists_public_names_only():
+    import pydoc
+    text = pydoc.render_doc(rollcoater.Solution, renderer=pydoc.plaintext)
+    for private in ("_profile", "_to_dict", "_write", "_state", "_repr_html"):
+        assert private not in text, private
+    assert " profile(self, as_frame=False)" in text and " write(self, path, decimal_mark='.')" in text
 
 
 @pytest.mark.parametrize("call", [
@@ -164,9 +214,10 @@ def test_one_wording_for_what_is_not_a_number(call, value):
 
 
 def test_unknown_keyword_and_positional_misuse():
-    for f in (rollcoater.solve, rollcoater.sweep, rollcoater.solve_many):
-        with pytest.raises(TypeError, match="unexpected keyword argument 'R3'"):
-            f(R3=1.0)
+    for f in (rollcoater.solve, rollcoater.sweep, rollcoater.solve_many, rollcoater.sensitivity):
+        args = ("Hr",) if f is rollcoater.sensitivity else ()
+        with pytest.raises(TypeError, match=rf"^{f.__name__}\(\) got an unexpected keyword argument 'R3'$"):
+            f(*args, R3=1.0)
     with pytest.raises(TypeError):
         rollcoater.solve_many(1.0)
     with pytest.raises(TypeError):

@@ -19,6 +19,11 @@ def test_solve_and_its_file(tmp_path):
     assert b"  Flow Behaviour Index n          = 0.600\r\n\r\n[SIMULATION RESULTS]" in text
     r = rollcoater.read_results(tmp_path / "pl.txt")
     assert r["n"] == 0.6 and r["Hr"] == round(s.Hr, 5)
+    # n keeps the decimals it needs to read back exactly: no run read back as Newtonian.
+    for n, text in ((1.0004, b"= 1.0004\r\n"), (0.2004, b"= 0.2004\r\n"), (0.1 + 0.2, b"= 0.30000000000000004\r\n")):
+        rollcoater.solve(n=n).write(tmp_path / "n.txt")
+        assert text in (tmp_path / "n.txt").read_bytes()
+        assert rollcoater.read_results(tmp_path / "n.txt")["n"] == n
     newtonian.write(tmp_path / "n1.txt")
     assert rollcoater.read_results(tmp_path / "n1.txt")["n"] == 1.0
     assert b"Flow Behaviour" not in (tmp_path / "n1.txt").read_bytes()

@@ -252,6 +252,17 @@ def test_write_failures(tmp_path):
         with pytest.raises(ValueError):
             s.write(tmp_path / "r.txt", decimal_mark=mark)
     assert not (tmp_path / "r.txt").exists()
+    # A link to a device is refused and stays; a link to a file is written through.
+    (tmp_path / "null.txt").symlink_to("/dev/null")
+    with pytest.raises(OSError, match="not a regular file"):
+        s.write(tmp_path / "null.txt")
+    assert (tmp_path / "null.txt").is_symlink()
+    (tmp_path / "real.txt").write_bytes(b"old")
+    (tmp_path / "link.txt").symlink_to("real.txt")
+    s.write(tmp_path / "link.txt")
+    assert (tmp_path / "link.txt").is_symlink()
+    assert (tmp_path / "real.txt").read_bytes().startswith(b"\r\n[INPUT DATA]")
+    assert sorted(p.name for p in tmp_path.iterdir()) == ["link.txt", "null.txt", "real.txt"]
 
 
 def test_solution_cannot_be_made_or_changed_directly():
@@ -281,3 +292,29 @@ def test_input_error_names_the_inputs_of_the_broken_rule(changes, message, input
     if message.endswith("must be positive"):  # solve_for's runs obey the same rules
         with pytest.raises(rollcoater.CalculationError, match=re.escape(f"failed ({message})")):
             rollcoater.solve_for("Hr", 0.12, "U2", (-20.0, -5.0), **changes)
+
+
+@pytest.mark.parametrize("call, error, match", [
+    (lambda: rollcoater.solve(R1=10**400), OverflowError, r"solve\(\) argument R1 is too large for a float"),
+    (lambda: rollcoater.solve(U2=-10 + 1j), TypeError, r"solve\(\) argument U2 must be a number, not complex"),
+    (lambda: rollcoater.solve(U2=np.complex128(-10)), TypeError, r"solve\(\) argument U2 must be a number"),
+    (lambda: rollcoater.sweep(U2=[-10.0, 10**400]), OverflowError, r"sweep\(\) argument U2 is too large for a float"),
+    (lambda: rollcoater.sweep(U2=np.array([-10 + 1j])), TypeError, r"sweep\(\) argument U2 must be a number or an array-like of real numbers"),
+    (lambda: rollcoater.solve_many(U2=[-10.0, -5 + 0j]), TypeError, r"solve_many\(\) argument U2"),
+    (lambda: rollcoater.solve_for("Hr", 10**400, "U2", (-20, -5)), OverflowError, r"argument target is too large"),
+    (lambda: rollcoater.solve_for("Hr", 0.12, "U2", (-20, -5j)), TypeError, r"solve_for\(\) argument bracket must be a number"),
+])
+def test_every_conversion_failure_names_the_argument(call, error, match):
+    with pytest.raises(error, match=match):
+        call()
+
+
+def test_overflow_and_underflow_are_float_errors():
+    # Pressures that underflow would let the search take any trial.
+    for n in (1, 0.6):
+        with pytest.raises(rollcoater.FloatError, match="the viscosity is too small for the inputs"):
+            rollcoater.solve(n=n, Mu=5e-324)
+    # The pressures stay finite, the wall stresses do not.
+    s = rollcoater.solve(U1=1e12, H0=100, Mu=2.757572739279284e+299)
+    with pytest.raises(rollcoater.FloatError, match="overflow: the largest shear stress on roll 1"):
+        s.Tau1max

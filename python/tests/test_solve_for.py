@@ -71,6 +71,7 @@ def test_target_inside_a_step_of_H1_over_X2_reports_the_jump():
     message = str(e.value)
     assert message.startswith("No X2 gives H1 = 0.300995: H1 jumps over it between X2 = -3.298")
     assert "(H1 = 0.30098666115" in message and "(H1 = 0.30100154470" in message
+    assert (e.value.bracket, e.value.reason) == ((-3.3, -3.297), "jump") and e.value.runs > 2
 
 
 def test_bracket_without_a_solution_says_what_its_ends_give():
@@ -78,6 +79,7 @@ def test_bracket_without_a_solution_says_what_its_ends_give():
     with pytest.raises(rollcoater.CalculationError, match=r"^No U2 in \[-40, -20\] gives Hr = 0\.2: Hr = 0\.0") as e:
         rollcoater.solve_for("Hr", 0.2, "U2", (-40, -20))
     assert str(e.value).endswith("both on the same side")
+    assert (e.value.bracket, e.value.runs, e.value.reason) == ((-40.0, -20.0), 2, "no-sign-change")
 
 
 @pytest.mark.parametrize(
@@ -92,6 +94,7 @@ def test_bracket_end_that_fails_is_named(vary, bracket, failure):
         rollcoater.solve_for("Hr", 0.125, vary, bracket)
     message = str(e.value)
     assert message.startswith(f"No {vary} in [") and failure in message
+    assert e.value.bracket == bracket and e.value.reason == "run-failed"
     assert "Hr = 0.1" in message  # what the other end gave
 
 

@@ -100,3 +100,57 @@ def test_solve_for_tolerances_and_runs():
     for bad in (dict(rtol=-1.0), dict(xtol=math.inf), dict(rtol=math.nan)):
         with pytest.raises(ValueError, match="rtol and xtol"):
             rollcoater.solve_for("Hr", 0.12, "U2", (-20, -5), **bad)
+
+
+def id_frame(pd):
+    """Three cases under a shuffled index, with a case id and a note the table does not know."""
+    return pd.DataFrame({"case": ["a", "b", "c"], "U2": [-10.0, -20.0, 1.0], "X2": [-4.0, -3.0, -4.0],
+                         "note": pd.Categorical(["x", "y", "x"])}, index=[7, 3, 11])
+
+
+def test_a_frame_in_gives_a_frame_out_with_its_index_and_other_columns():
+    pd = pytest.importorskip("pandas")
+    cases = id_frame(pd)
+    out = rollcoater.solve_many(cases, Mu=0.1)
+    assert list(out.index) == [7, 3, 11]
+    # The other columns first and unchanged, then the table's columns.
+    assert list(out.columns) == ["case", "note"] + list(rollcoater.solve_many(U2=[-10.0]))
+    pd.testing.assert_series_equal(out["case"], cases["case"])
+    pd.testing.assert_series_equal(out["note"], cases["note"])
+    expected = pd.DataFrame(rollcoater.solve_many(U2=cases["U2"], X2=cases["X2"], Mu=0.1)).set_axis(cases.index)
+    pd.testing.assert_frame_equal(out.drop(columns=["case", "note"]), expected, check_exact=True)
+    assert list(out["status"]) == ["ok", "ok", "input"]
+    # So a join attaches each case's numbers to that case.
+    joined = cases[["case"]].join(out[["Hr"]])
+    assert joined.loc[3, "Hr"] == rollcoater.solve(U2=-20.0, X2=-3.0, Mu=0.1).Hr
+    # A frame without rows gives the columns without rows; n only when a column gives it.
+    empty = rollcoater.solve_many(cases[:0])
+    assert list(empty.columns) == list(out.columns) and len(empty) == 0
+    with_n = rollcoater.solve_many(cases.assign(n=[0.6, 1.0, 1.4]))
+    assert "n" in with_n.columns and list(with_n.index) == [7, 3, 11]
+
+
+@pytest.mark.parametrize("call, error, match", [
+    (lambda pd, f: rollcoater.solve_many(f.rename(columns={"U2": "u2"})), ValueError, "'u2' .* input 'U2'"),
+    (lambda pd, f: rollcoater.solve_many(f.assign(h0=0.3)), ValueError, "'h0' .* input 'H0'"),
+    (lambda pd, f: rollcoater.solve_many(f, U2=-5.0), TypeError, "'U2' both as a column"),
+    (lambda pd, f: rollcoater.solve_many(f.assign(Hr=0.1)), ValueError, "column 'Hr', which the result has too"),
+    (lambda pd, f: rollcoater.solve_many(f.assign(N=3)), ValueError, "column 'N', which the result has too"),
+    (lambda pd, f: rollcoater.solve_many(f, as_frame=False), TypeError, "as_frame"),
+    (lambda pd, f: rollcoater.solve_many(f, f), TypeError, "at most 1 positional"),
+    (lambda pd, f: rollcoater.solve_many(f.to_dict()), TypeError, "frame must be a pandas DataFrame"),
+    (lambda pd, f: rollcoater.solve_many(f.assign(U2=["a", "b", "c"])), TypeError, "argument U2"),
+    (lambda pd, f: rollcoater.solve_many(pd.concat([f["U2"], f["U2"]], axis=1)), ValueError, "'U2' more than once"),
+])
+def test_frames_it_refuses(call, error, match):
+    pd = pytest.importorskip("pandas")
+    with pytest.raises(error, match=match):
+        call(pd, id_frame(pd))
+
+
+def test_the_columns_of_different_lengths_are_named_once():
+    with pytest.raises(ValueError, match=r"solve_many\(\) columns must have the same length or one value, "
+                                         r"not \(U2: 2, X2: 3\)"):
+        rollcoater.solve_many(U2=[-1.0, -2.0], X2=[-1.0, -2.0, -3.0])
+    with pytest.raises(ValueError, match=r"solve_many\(\) argument X2 holds no values"):
+        rollcoater.solve_many(U2=[-1.0, -2.0], X2=[])

@@ -35,7 +35,15 @@ def test_solution_members_and_function_parameters():
     tree = stub_tree()
     classes = {n.name: n for n in tree.body if isinstance(n, ast.ClassDef)}
     members = {n for n in dir(rollcoater.Solution) if not n.startswith("_")}
-    assert defined_names(classes["Solution"].body) == members
+    stub_members = defined_names(classes["Solution"].body)
+    assert {n for n in stub_members if not n.startswith("_")} == members
+    assert {"__eq__", "__hash__"} <= stub_members and rollcoater.Solution.__hash__ is None
+    # Summary, complete: its constructor and every public member.
+    summary = defined_names(classes["Summary"].body)
+    assert {n for n in summary if not n.startswith("_")} == \
+        {n for n in dir(rollcoater.Summary) if not n.startswith("_")} | {"samples", "stats", "failures", "resolution",
+                                                                          "entropy"}
+    assert "__init__" in summary
     functions = {n.name: n for n in tree.body if isinstance(n, ast.FunctionDef)}
     solve = functions["solve"].args
     assert [a.arg for a in solve.args] == ["R1", "R2", "U1", "U2", "H0", "X2", "Mu", "n"]

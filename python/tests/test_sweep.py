@@ -226,3 +226,14 @@ def test_ctrl_c_stops_a_long_sweep(interrupted):
         "rollcoater.sweep(R1=50.0, R2=50.0, X2=X2, threads=2)\n"
     )
     assert interrupted(script, "started", delay=0.5) == 5
+
+
+def test_a_varied_or_targeted_input_is_always_a_column():
+    # The rule of rollcoater-sweep: n only when given values or varied by a target solve.
+    found = rollcoater.sweep(target=("Hr", 0.125), vary=("n", 0.5, 1.5))
+    assert list(found["status"]) == ["ok"]
+    assert 1.0 < found["n"][0] < 1.2
+    assert found["Hr"][0] == rollcoater.solve(n=found["n"][0]).Hr
+    assert "n" not in rollcoater.sweep(target=("Hr", 0.125), vary=("U2", -40.0, -1.0))
+    assert "n" in rollcoater.sweep(n=[1.0]) and "n" in rollcoater.solve_many(n=[0.6, 1.0])
+    assert "n" not in rollcoater.solve_many(U2=[-10.0, -20.0])

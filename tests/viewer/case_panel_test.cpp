@@ -71,6 +71,11 @@ TEST_F(LiveWindow, NewCaseStartsAtTheWindowsInitialTexts) {
   EXPECT_EQ(action->shortcut(), QKeySequence(QKeySequence::New));
   const QStringList initial = {"10.0", "5.0", "50.0", "-10.0", "0.25", "-4.0", "0.05", "1.0"};
   for (int i = 0; i < InputCount; ++i) EXPECT_EQ(panel->Field(i)->text(), initial[i]);
+  // Each slider says what its input is, in the words of the table of inputs.
+  EXPECT_EQ(panel->Slider(InputIndex("R1"))->toolTip(), QStringLiteral("radius of roll 1"));
+  EXPECT_EQ(panel->Slider(InputIndex("n"))->toolTip(),
+            QStringLiteral("flow behaviour index of a power-law liquid (1: Newtonian), 0.2 to 2; "
+                           "when it is not 1, Mu is the consistency K (Pa.s^n)"));
   // The default case, its design quantities at full precision.
   EXPECT_EQ(Figure("Hr"), QString::fromStdString(LiveNumberText(panel->Shown().Data->Hr)));
   EXPECT_EQ(Figure("N"), QStringLiteral("459"));

@@ -269,7 +269,7 @@ TEST(FigurePage, ANewtonianAndAPowerLawFileShareTheFiguresRows) {
   for (const QString& line : window.Page()->FiguresText().split('\n')) heads << line.section('\t', 0, 0);
   const qsizetype f = heads.indexOf(QStringLiteral("F (N/m)"));
   ASSERT_GT(f, 9);
-  EXPECT_EQ(heads.mid(f + 1, 4), (QStringList{"Q (cm3/s.cm)", "Tau1max (Pa)", "Tau2max (Pa)", "trials"}));
+  EXPECT_EQ(heads.mid(f + 1, 4), (QStringList{"Q (cm\u00b3/s per cm)", "Tau1max (Pa)", "Tau2max (Pa)", "trials"}));
 }
 
 // Two files and a case on a laptop's screen.

@@ -6,6 +6,7 @@
 
 #include "report/results_reader.h"
 #include "viewer/flow_map_field.h"
+#include "viewer/live_case.h"
 
 namespace rollcoater {
 namespace {
@@ -72,6 +73,54 @@ TEST_F(FlowMapField, TheTurningFlowIsDrawn) {
   for (const TSegment& s : lines)
     for (TPlanePoint p : {s.a, s.b}) EXPECT_LE(p.y, f.GapAt(p.x) * (1 + 1e-12));
   EXPECT_GT(lines.size(), 14u * 20);
+}
+
+// A power-law file's map uses the model's power-law profile, not the
+// Newtonian formula: it meets the file's velocity columns at every row.
+TEST(PowerLawFlowMap, TheProfileIsTheFilesAtEveryRow) {
+  struct Case {
+    double R1, R2, U1, U2, H0, X2, Mu, n;
+  } cases[] = {
+      {10, 5, 50, -10, 0.25, -4, 0.05, 0.6},
+      {50, 50, 50, -10, 0.25, -40, 0.05, 2},
+      {10, 5, 50, -10, 0.25, -4, 0.05, 0.2},
+      {10, 5, 50, -10, 0.25, -4, 0.05, 1.0004},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.n);
+    TCoaterCase c;
+    c.R1 = k.R1, c.R2 = k.R2, c.U1 = k.U1, c.U2 = k.U2, c.H0 = k.H0, c.X2 = k.X2, c.Mu = k.Mu, c.n = k.n;
+    const TResultsData r = ParseResults(LiveResultsFileBytes(c, '.'));
+    ASSERT_EQ(r.Inputs.n, k.n);
+    const TFlowMapField f(r);
+    // The table's two decimals, and the gap's three from which the map finds
+    // the profile's shape (the Newtonian formula is off by up to 20 cm/s here).
+    const double slack = 0.005 + 0.003 * std::max(std::fabs(k.U1), std::fabs(k.U2));
+    for (std::size_t row = 0; row < r.Rows(); ++row) {
+      for (int m = 0; m < TableVelocityColumns; ++m) {
+        const double u = f.VelocityAt(r.X[row], r.H[row] * m / 10);
+        ASSERT_NEAR(u, r.Velocity(row, m), slack) << "x = " << r.X[row] << ", U" << m;
+      }
+    }
+    // The colour bar spans the liquid's speeds (the Newtonian formula gave n = 2 a bar of +-2,700 cm/s).
+    EXPECT_LE(f.UMaxAbs(), std::max(std::fabs(k.U1), std::fabs(k.U2)) * 1.5);
+    // The flow through the gap is the same everywhere: (U1 + U2) H1 / 2.
+    const double q = (k.U1 + k.U2) * r.H.back() / 2;
+    for (std::size_t row = 0; row < r.Rows(); row += 37)
+      EXPECT_NEAR(f.StreamAt(r.X[row], r.H[row]), q, 0.01 * q) << r.X[row];
+    EXPECT_FALSE(f.Streamlines(14).empty());
+  }
+}
+
+// The reproducer: at x = -4, y = 0.4 H the file of n = 0.6 says
+// u = -1.69 cm/s; the Newtonian formula gave +20.3.
+TEST(PowerLawFlowMap, InletVelocityOfTheReproducer) {
+  TCoaterCase c;
+  c.R1 = 10, c.R2 = 5, c.U1 = 50, c.U2 = -10, c.H0 = 0.25, c.X2 = -4, c.Mu = 0.05, c.n = 0.6;
+  const TResultsData r = ParseResults(LiveResultsFileBytes(c, '.'));
+  ASSERT_EQ(r.X[0], -4.0);
+  EXPECT_EQ(r.Velocity(0, 4), -1.69);
+  EXPECT_NEAR(TFlowMapField(r).VelocityAt(-4.0, 0.4 * r.H[0]), -1.69, 0.01);
 }
 
 TEST(DivergingColour, WhiteAtRestBlueBackRedForward) {

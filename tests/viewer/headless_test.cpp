@@ -1,11 +1,14 @@
 // rollcoater-view without a window, run as its own process without a display.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cmath>
@@ -13,6 +16,7 @@
 
 #include "model/calculation.h"
 #include "report/results_file.h"
+#include "small_file_system.h"
 #include "test_cases.h"
 
 namespace rollcoater {
@@ -24,8 +28,15 @@ struct TRun {
 };
 
 // The program with no display and no platform chosen: it must pick the offscreen one itself.
-TRun RunViewer(const QStringList& args) {
+// `fileSizeLimit` in bytes, as ulimit -f sets it.
+TRun RunViewer(const QStringList& args, rlim_t fileSizeLimit = RLIM_INFINITY) {
   QProcess p;
+  if (fileSizeLimit != RLIM_INFINITY) {
+    p.setChildProcessModifier([fileSizeLimit] {
+      const rlimit limit{fileSizeLimit, fileSizeLimit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+  }
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   // No runtime folder either, as in a batch job: Qt notes it, the program must not.
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
@@ -151,7 +162,7 @@ TEST_F(Headless, CsvOfOneFile) {
   QFile f(out);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray csv = f.readAll();
-  EXPECT_TRUE(csv.startsWith("X (cm),P (Pa),dP/dx (Pa/cm),H (cm),U0 (cm/s),"));
+  EXPECT_TRUE(csv.startsWith("X (cm),P (Pa),dP/dx (Pa/cm),H (cm),u(y=0) (cm/s),"));
   EXPECT_EQ(csv.count('\n'), 461);
   EXPECT_FALSE(csv.contains('\r'));
 }
@@ -178,7 +189,7 @@ TEST_F(Headless, ErrorsAndUsage) {
       {{QStringLiteral("--csv"), Path("x.csv"), cut}, 1, "line 11: expected"},
       {{QStringLiteral("--csv"), Path("x.csv"), missing}, 1, "missing.txt: expected a readable results file"},
       {{QStringLiteral("--export"), Path("x.bmp"), golden}, 2, "written as .png, .svg or .pdf"},
-      {{QStringLiteral("--export"), Path("no/such/folder/x.svg"), golden}, 1, "no/such/folder/x.svg: "},
+      {{QStringLiteral("--export"), Path("no/such/folder/x.svg"), golden}, 1, "x.svg: No such file or directory"},
       {{QStringLiteral("--export"), svg, QStringLiteral("--font-pt"), QStringLiteral("5"), golden}, 2, "from 6 to 24 pt"},
       {{QStringLiteral("--export"), svg, QStringLiteral("--font-pt"), QStringLiteral("8pt"), golden}, 2, "--font-pt 8pt"},
       {{QStringLiteral("--export"), svg, QStringLiteral("--size"), QStringLiteral("wide"), golden}, 2, "--size wide"},
@@ -190,6 +201,12 @@ TEST_F(Headless, ErrorsAndUsage) {
       {{QStringLiteral("--csv"), Path("x.csv"), QStringLiteral("--dpi"), QStringLiteral("300"), golden}, 2, "--dpi applies to --export"},
       {{QStringLiteral("--export"), svg}, 2, "needs at least one FILE"},
       {{QStringLiteral("--csv"), Path("x.csv"), golden, golden}, 2, "exactly one FILE"},
+      // Every wrong argument is status 2, with the cause and where to read on.
+      {{QStringLiteral("--frobnicate"), golden}, 2, "Unknown option 'frobnicate'"},
+      {{QStringLiteral("-q"), golden}, 2, "Unknown option 'q'"},
+      {{golden, QStringLiteral("--export")}, 2, "Missing value after '--export'"},
+      {{QStringLiteral("--csv")}, 2, "Try 'rollcoater-view --help'"},
+      {{QStringLiteral("--export"), svg, QStringLiteral("--csv"), Path("x.csv"), golden}, 2, "cannot be combined"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -229,6 +246,75 @@ TEST_F(Headless, ASweepsCsvExportsItsWindowsOpeningChart) {
   }
   // A CSV beside results files, or two CSVs, is no page.
   EXPECT_EQ(RunViewer({QStringLiteral("--export"), Path("x.svg"), csv, golden}).status, 2);
+}
+
+// The names in a folder, to show that no temporary file stayed behind.
+QStringList Names(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Every output on a full disk and beyond a file-size limit: status 1 with the
+// cause, the old file as it was and no temporary file.
+TEST_F(Headless, OutputsAreWholeOrAnErrorWithTheOldFileKept) {
+  const QStringList outputs[] = {{QStringLiteral("--csv"), QStringLiteral("out.csv")},
+                                 {QStringLiteral("--export"), QStringLiteral("out.svg")},
+                                 {QStringLiteral("--export"), QStringLiteral("out.png")}};
+  for (const QStringList& o : outputs) {
+    SCOPED_TRACE(o.join(' ').toStdString());
+    const QString out = Path(o[1].toLatin1().constData());
+    QFile::remove(out);
+    {
+      QFile old(out);
+      ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+      old.write("old");
+    }
+    const TRun limited = RunViewer({o[0], out, golden}, 4096);
+    EXPECT_EQ(limited.status, 1);
+    EXPECT_TRUE(limited.err.contains(QStringLiteral("File too large"))) << limited.err.toStdString();
+    EXPECT_EQ(ReadFile(out.toStdString()), "old");
+  }
+  EXPECT_FALSE(Names(dir.path()).join(' ').contains(QStringLiteral(".tmp")));
+
+  const TSmallFileSystem small(Path("small").toStdString(), 16 << 10);
+  if (!small.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  const QString folder = QString::fromStdString(small.Path().string());
+  for (const QStringList& o : outputs) {
+    SCOPED_TRACE(o.join(' ').toStdString());
+    const QString out = folder + QLatin1Char('/') + o[1];
+    {
+      QFile old(out);
+      ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+      old.write("old");
+    }
+    const TRun full = RunViewer({o[0], out, golden});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_TRUE(full.err.contains(out + QStringLiteral(": No space left on device"))) << full.err.toStdString();
+    EXPECT_EQ(ReadFile(out.toStdString()), "old");
+  }
+  EXPECT_EQ(Names(folder), (QStringList{QStringLiteral("out.csv"), QStringLiteral("out.png"), QStringLiteral("out.svg")}));
+}
+
+// A link to a device is refused and the device kept; a link to a file is
+// written through and stays a link.
+TEST_F(Headless, OutputsGoThroughLinksToFilesOnly) {
+  const QString device = Path("device.csv"), link = Path("link.csv"), real = Path("real.csv");
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), device));
+  const TRun refused = RunViewer({QStringLiteral("--csv"), device, golden});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_TRUE(refused.err.contains(QStringLiteral("device.csv: not a regular file"))) << refused.err.toStdString();
+  EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/null")).exists());
+  EXPECT_TRUE(QFileInfo(device).isSymLink());
+
+  {
+    QFile old(real);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+  }
+  ASSERT_TRUE(QFile::link(real, link));
+  const TRun through = RunViewer({QStringLiteral("--csv"), link, golden});
+  EXPECT_EQ(through.status, 0) << through.err.toStdString();
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(ReadFile(real.toStdString()).substr(0, 7), "X (cm),");
 }
 
 TEST_F(Headless, HelpAndVersion) {

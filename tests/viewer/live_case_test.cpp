@@ -103,6 +103,7 @@ TEST(LiveCase, FailuresCarryTheProgramsMessage) {
       {&TCoaterCase::U1, 8, std::string(MsgU1Larger)},
       {&TCoaterCase::X2, -0.001, std::string(MsgSplitNotFound)},
       {&TCoaterCase::X2, -6, "Invalid floating-point operation"},
+      {&TCoaterCase::Mu, 5e-324, "Floating-point underflow: the pressures underflow"},
   };
   for (const Row& row : rows) {
     TCoaterCase c = DefaultCase();

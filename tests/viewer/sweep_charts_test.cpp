@@ -35,7 +35,7 @@ protected:
     return views.isEmpty() ? nullptr : views.back();
   }
 
-  // Saves the chart window for the README when ROLLCOATER_SCREENSHOTS names a folder.
+  // Saves the chart window for the docs when ROLLCOATER_SCREENSHOTS names a folder.
   static void Screenshot(TSweepChartView* v, const char* name) {
     if (const char* folder = std::getenv("ROLLCOATER_SCREENSHOTS"))
       v->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name)));
@@ -143,7 +143,7 @@ TEST_F(SweepWindow, RefusedFilesSayWhereAndOpenNoWindow) {
   f.close();
   window.OpenFiles({path}, true);
   EXPECT_TRUE(window.findChildren<TSweepChartView*>().isEmpty());
-  EXPECT_TRUE(window.statusBar()->currentMessage().contains(QStringLiteral("bad.csv: not a sweep's CSV: line 1")))
+  EXPECT_TRUE(window.statusBar()->currentMessage().contains(QStringLiteral("bad.csv: line 1: expected the header row")))
       << window.statusBar()->currentMessage().toStdString();
   EXPECT_TRUE(window.Files().Files().empty());  // and no results file either
 }

@@ -12,7 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "report/number_text.h"
 #include "viewer/sweep_table.h"
@@ -149,6 +152,44 @@ TEST(ToleranceTable, BinEdgesAndMedians) {
   EXPECT_EQ(NominalOf(t).Inputs[3], -3.5);
 }
 
+// Any finite column makes a histogram and an axis: a span wider than the
+// largest double, subnormal numbers, two neighbouring subnormals.
+TEST(ToleranceTable, HistogramsAndAxesOfExtremeColumns) {
+  constexpr double Big = std::numeric_limits<double>::max(), Tiny = std::numeric_limits<double>::denorm_min();
+  const std::size_t hr = static_cast<std::size_t>(std::find(SweepColumns.begin(), SweepColumns.end(), "Hr") - SweepColumns.begin());
+  struct Row {
+    std::vector<double> values;
+    std::size_t bins;
+  } rows[] = {
+      {{-Big, Big, 0, 1e308, -1e308, 5, 7, 9}, 4},
+      {{-1e308, 1e308, 0}, 3},
+      {{Tiny, 2 * Tiny, 40 * Tiny, 1e-320, 3 * Tiny, 7 * Tiny, 9 * Tiny, 11 * Tiny}, 4},
+      {{Tiny, 2 * Tiny, Tiny}, 1},  // one step between them: one bin
+      {{-Tiny, Tiny, 0, Tiny}, 2},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.values.front());
+    TSweepTable t;
+    for (auto& c : t.Columns) c.assign(r.values.size(), 1.0);
+    t.Complete.assign(r.values.size(), true);
+    t.Columns[hr] = r.values;
+    const THistogram h = HistogramOf(t, "Hr");
+    EXPECT_EQ(h.Counts.size(), r.bins);
+    EXPECT_EQ(h.Total(), r.values.size());
+    EXPECT_GT(h.Width, 0);
+    const auto [lo, hi] = std::minmax_element(r.values.begin(), r.values.end());
+    EXPECT_EQ(h.Edge(0), *lo);
+    EXPECT_TRUE(std::isfinite(h.Edge(h.Counts.size())));
+    const auto [a, b] = AxisSpan(*lo, *hi);
+    EXPECT_TRUE(std::isfinite(a) && std::isfinite(b));
+    EXPECT_LE(a, *lo);
+    EXPECT_GE(b, *hi);
+  }
+  EXPECT_EQ(AxisSpan(-Big, Big), std::make_pair(-Big, Big));
+  EXPECT_EQ(AxisSpan(0, 100), std::make_pair(-4.0, 104.0));
+  EXPECT_EQ(AxisSpan(0, 0), std::make_pair(-1e-12, 1e-12));
+}
+
 TEST(SweepCsv, MalformedTextsNameLineAndColumn) {
   // The columns of a sweep that does not vary the optional n.
   std::string header;
@@ -161,21 +202,31 @@ TEST(SweepCsv, MalformedTextsNameLineAndColumn) {
     std::size_t line, column;
     std::string what;
   } cases[] = {
-      {"", 1, 0, "header is not the sweep's columns"},
-      {"R1,R2,U1\n1,2,3\n", 1, 0, "found \"R1,R2,U1\""},
-      {header + "\n", 2, 0, "no rows"},
-      {header + "\n" + good + "\n10,5\n", 3, 0, "2 fields where the sweep writes 23"},
-      {header + "\n" + good + ",7\n", 2, 0, "24 fields"},
-      {header + "\n10,5,abc" + good.substr(7) + "\n", 2, 3, "(U1): not a number: \"abc\""},
-      {header + "\n10,5,50,-10,0.25,-4,0,05,ok\n", 2, 0, "9 fields"},
-      {header + "\n" + good.substr(0, good.size() - 2) + ",\n", 2, 23, "(Tau2max): an empty field in a complete row"},
-      {header + "\n" + good.substr(0, good.size() - 1) + "1e999\n", 2, 23, "(Tau2max): not a number: \"1e999\""},
-      {header + "\n10,5,50,-10,0.25,-4,0.05,," + std::string(14, ',') + "\n", 2, 8, "(status): an empty status"},
-      {header + "\n" + failed + "\n10,5,5,-10,0.25,-4,0.05,input,\"open", 3, 9, "a quoted field that does not end"},
-      {header + "\n10,5,5,-10,0.25,-4,0.05,input,\"a\"b,,,,,,,,,,,,,,\n", 2, 9, "text after a quoted field"},
-      {header + "\n10,5,5,-10,0.25,-4,0.05,input,a\"b,,,,,,,,,,,,,,\n", 2, 9, "a quote inside an unquoted field"},
-      {header + "\r" + good, 1, 23, "carriage return"},
-      {header + "\n" + failed + "\n1,2,3", 3, 0, "3 fields"},
+      {"", 1, 0, "line 1: expected the header row of a sweep's CSV, found \"\""},
+      {"R1,R2,U1\n1,2,3\n", 1, 0, "line 1: expected the header row of a sweep's CSV, found \"R1,R2,U1\""},
+      {header + "\n", 2, 0, "line 2: expected a row after the header, found the end of the file"},
+      {header + "\n" + good + "\n10,5\n", 3, 0, "line 3: expected 23 fields as in the header, found 2"},
+      {header + "\n" + good + ",7\n", 2, 0, "line 2: expected 23 fields as in the header, found 24"},
+      {header + "\n10,5,abc" + good.substr(7) + "\n", 2, 3, "line 2, column 3 (U1): expected a finite number, found \"abc\""},
+      {header + "\n10,5,50,-10,0.25,-4,0,05,ok\n", 2, 0, "found 9"},
+      {header + "\n" + good.substr(0, good.size() - 2) + ",\n", 2, 23,
+       "line 2, column 23 (Tau2max): expected a number in a complete row, found an empty field"},
+      {header + "\n" + good.substr(0, good.size() - 1) + "1e999\n", 2, 23, "(Tau2max): expected a finite number, found \"1e999\""},
+      {header + "\n10,5,50,-10,0.25,-4,0.05,," + std::string(14, ',') + "\n", 2, 8,
+       "line 2, column 8 (status): expected a case's status, found an empty field"},
+      {header + "\n" + failed + "\n10,5,5,-10,0.25,-4,0.05,input,\"open", 3, 9,
+       "line 3, column 9: expected the quote that ends a quoted field, found the end of the file"},
+      {header + "\n10,5,5,-10,0.25,-4,0.05,input,\"a\"b,,,,,,,,,,,,,,\n", 2, 9,
+       "expected a comma or a line end after a quoted field's closing quote, found \"b\""},
+      {header + "\n10,5,5,-10,0.25,-4,0.05,input,a\"b,,,,,,,,,,,,,,\n", 2, 9, "found a quote inside an unquoted field, \"a\"b\""},
+      {header + "\r" + good, 1, 23, "expected a line feed after a carriage return, found a carriage return alone"},
+      {header + "\n" + failed + "\n1,2,3\n", 3, 0, "found 3"},
+      // Cut inside its last number: 15.71930086844973 would read as 15.7193.
+      {header + "\n" + good.substr(0, good.size() - 1) + "15.7193", 2, 23,
+       "line 2, column 23: expected a line break at the end of every line, found the end of the file after "
+       "\"15.7193\" (the file is cut short)"},
+      {header + "\n" + good + "\r", 2, 23, "a carriage return alone"},
+      {header, 1, 23, "(the file is cut short)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -188,8 +239,8 @@ TEST(SweepCsv, MalformedTextsNameLineAndColumn) {
       EXPECT_NE(std::string(e.what()).find(c.what), std::string::npos) << e.what();
     }
   }
-  // CRLF line ends, a message with a comma and a quote spanning a line, and no final line end read.
-  const TSweepTable t = ParseSweepCsv(header + "\r\n" + good + "\r\n10,5,5,-10,0.25,-4,0.05,float-error,\"a, \"\"b\"\"\nc\",,,,,,,,,,,,,,\r\n" + good);
+  // CRLF line ends, and a message with a comma and a quote spanning a line.
+  const TSweepTable t = ParseSweepCsv(header + "\r\n" + good + "\r\n10,5,5,-10,0.25,-4,0.05,float-error,\"a, \"\"b\"\"\nc\",,,,,,,,,,,,,,\r\n" + good + "\n");
   EXPECT_EQ(t.Rows(), 3u);
   EXPECT_EQ(t.CompleteRows(), 2u);
   EXPECT_EQ(t.Column("n")[0], 1.0);  // a Newtonian sweep's file leaves n out
@@ -221,6 +272,20 @@ TEST_F(SweepFiles, OnlyBoundedRegularFilesAreRead) {
       EXPECT_EQ(e.Line(), 0u);
       EXPECT_NE(std::string(e.what()).find(c.path + ": " + c.what), std::string::npos) << e.what();
     }
+  }
+  // A file's error names it once, then the place and what was found there.
+  const fs::path bad = dir / "tolerance.csv";
+  std::string header;
+  for (std::size_t i = 0; i < SweepColumns.size(); ++i)
+    if (i >= InputCount || !Inputs[i].Optional) (header += header.empty() ? "" : ",") += SweepColumns[i];
+  std::ofstream(bad) << header << "\n10,5,x,-10,0.25,-4,0.05,ok,,3,400,1,0.3,6,0.12,2,5,1,-3,0.5,100,1,2\n";
+  try {
+    ReadSweepCsvFile(bad.string());
+    ADD_FAILURE() << "read";
+  } catch (const TSweepCsvError& e) {
+    EXPECT_EQ(std::string(e.what()), bad.string() + ": line 2, column 3 (U1): expected a finite number, found \"x\"");
+    EXPECT_EQ(e.Line(), 2u);
+    EXPECT_EQ(e.Column(), 3u);
   }
 }
 

@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include "small_file_system.h"
+
 namespace {
 
 class TViewerEnvironment : public testing::Environment {
 public:
   void SetUp() override {
+    // While the process has one thread: the tests of full disks mount in a namespace of its own.
+    rollcoater::small_file_system_detail::OwnMountNamespace();
     QStandardPaths::setTestModeEnabled(true);
     static int argc = 1;
     static char name[] = "view_test";

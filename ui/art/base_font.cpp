@@ -3,26 +3,26 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include "ui/layout/base_font_face.h"
+
 namespace rollcoater {
 
 namespace {
 
-// IPA P Gothic, the usual stand-in, sets Latin text about an eighth wider than
-// the face the layout was made for; narrowed by this much, every caption keeps
-// to the size its control was given.
-constexpr int SubstituteStretch = 88;
-
-bool OriginalFaceInstalled() {
-  return QFontDatabase::hasFamily(QStringLiteral("ＭＳ Ｐゴシック")) ||
-         QFontDatabase::hasFamily(QStringLiteral("MS PGothic"));
+QString Face(std::size_t i) {
+  return QString::fromUtf8(BaseFontFaces[i].data(), qsizetype(BaseFontFaces[i].size()));
 }
+
+// The designed face under either of its names.
+bool OriginalFaceInstalled() { return QFontDatabase::hasFamily(Face(0)) || QFontDatabase::hasFamily(Face(1)); }
 
 }  // namespace
 
 QFont BaseFont(int pixelSize) {
   QFont font;
-  font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                    QStringLiteral("IPAPGothic")});
+  QStringList faces;
+  for (std::size_t i = 0; i < BaseFontFaces.size(); ++i) faces << Face(i);
+  font.setFamilies(faces);
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixelSize);
   font.setWeight(QFont::Normal);

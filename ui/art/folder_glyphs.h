@@ -5,12 +5,9 @@
 #include <QIcon>
 #include <QImage>
 
+#include "ui/layout/glyph_art.h"
+
 namespace rollcoater {
-
-inline constexpr int ChooserGlyphSize = 16;
-
-// What kind of storage a drive is, for its glyph.
-enum class TDriveKind { Fixed, Removable, Optical, Network };
 
 // A closed folder (a subfolder) or an open one (the root, a folder on the
 // path, the current folder). At a device pixel ratio other than 1 the image

@@ -4,9 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <array>
 #include <cmath>
-#include <string_view>
 
 #include "ui/art/art_icon_engine.h"
 #include "ui/art/pixel_art.h"
@@ -15,82 +13,10 @@ namespace rollcoater {
 
 namespace {
 
-using TPixelArt = std::array<std::string_view, GlyphSize>;
-
-// A green check mark.
-constexpr TPixelArt OkArt = {
-    "..................",
-    "..................",
-    "..................",
-    "...............G..",
-    "..............GLG.",
-    ".............GLLG.",
-    "............GLLG..",
-    "...G.......GLLG...",
-    "..GLG.....GLLG....",
-    "..GLLG...GLLG.....",
-    "...GLLG.GLLG......",
-    "....GLLGLLG.......",
-    ".....GLLLG........",
-    "......GLG.........",
-    ".......G..........",
-    "..................",
-    "..................",
-    "..................",
-};
-
-// An open door under a green exit sign.
-constexpr TPixelArt CloseArt = {
-    "..................",
-    "..GGGGGGGGGGGGGG..",
-    "..GWWGWGWGWGWWWG..",
-    "..GWGGGWGGWGGWGG..",
-    "..GWWGWGWGWGGWGG..",
-    "..GGGGGGGGGGGGGG..",
-    "..................",
-    ".K....KKKKKKKKKK..",
-    ".KKK..KYYYYYYYYK..",
-    ".KOOKKKYYYYYYYYK..",
-    ".KOOOOKYYYYYYYYK..",
-    ".KOOOOKYYYYYYYYK..",
-    ".KKOOOKYYYYYYYYK..",
-    ".KOOOOKYYYYYYYYK..",
-    ".KOOOOKYYYYYYYYK..",
-    ".KOOKKKYYYYYYYYK..",
-    ".KKK..KKKKKKKKKK..",
-    ".K................",
-};
-
-constexpr bool IsSquare(const TPixelArt& art) {
-  for (std::string_view row : art)
-    if (row.size() != GlyphSize) return false;
-  return true;
-}
-static_assert(IsSquare(OkArt) && IsSquare(CloseArt));
-
-// The greyed image of a disabled button: every dark pixel of the drawing
-// becomes grey with a white copy one pixel down and to the right, as if
-// pressed into the button face.
-QImage Greyed(const QImage& normal) {
-  QImage image(GlyphSize, GlyphSize, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
-  auto dark = [&](int x, int y) {
-    const QRgb c = normal.pixel(x, y);
-    return qAlpha(c) != 0 && qGray(c) < 192;
-  };
-  for (int y = 0; y + 1 < GlyphSize; ++y)
-    for (int x = 0; x + 1 < GlyphSize; ++x)
-      if (dark(x, y)) image.setPixel(x + 1, y + 1, qRgb(255, 255, 255));
-  for (int y = 0; y < GlyphSize; ++y)
-    for (int x = 0; x < GlyphSize; ++x)
-      if (dark(x, y)) image.setPixel(x, y, qRgb(128, 128, 128));
-  return image;
-}
-
 // A glyph at a size in device pixels: the pixel art, greyed first when disabled.
 QImage GlyphAt(TGlyph glyph, bool disabled, QSize deviceSize) {
-  const QImage normal = ImageFromPixelArt(glyph == TGlyph::Ok ? OkArt : CloseArt);
-  return EnlargePixelArt(disabled ? Greyed(normal) : normal, deviceSize);
+  const TArgbImage normal = ArgbFromPixelArt(GlyphArt(glyph));
+  return EnlargePixelArt(ToQImage(disabled ? Greyed(normal) : normal), deviceSize);
 }
 
 }  // namespace

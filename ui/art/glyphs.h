@@ -4,13 +4,11 @@
 #include <QIcon>
 #include <QImage>
 
+#include "ui/layout/glyph_art.h"
+
 class QPainter;
 
 namespace rollcoater {
-
-inline constexpr int GlyphSize = 18;
-
-enum class TGlyph { Ok, Close };
 
 // The 18 x 18 image of a glyph, normal or greyed for a disabled button;
 // transparent around the drawing. At a device pixel ratio other than 1 the

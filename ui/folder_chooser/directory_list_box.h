@@ -5,14 +5,16 @@
 #include <QListWidget>
 #include <QString>
 
+#include "ui/layout/main_window_layout.h"
+
 namespace rollcoater {
 
 class TDirectoryListBox : public QListWidget {
   Q_OBJECT
 
 public:
-  static constexpr int RowHeight = 16;
-  static constexpr int IndentPerDepth = 8;
+  static constexpr int RowHeight = FolderRowHeight;
+  static constexpr int IndentPerDepth = FolderIndentPerDepth;
 
   explicit TDirectoryListBox(QWidget* parent);
 

@@ -4,13 +4,15 @@
 #include <QListWidget>
 #include <QString>
 
+#include "ui/layout/main_window_layout.h"
+
 namespace rollcoater {
 
 class TFileListBox : public QListWidget {
   Q_OBJECT
 
 public:
-  static constexpr int RowHeight = 12;
+  static constexpr int RowHeight = FileRowHeight;
 
   explicit TFileListBox(QWidget* parent);
 

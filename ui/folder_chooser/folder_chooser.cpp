@@ -27,7 +27,7 @@ bool TFolderChooser::OpenFolder(const QString& folder) {
     return false;
   }
   if (!QDir::setCurrent(folder)) {
-    Refuse(QStringLiteral("The folder \"%1\" cannot be opened.").arg(folder));
+    Refuse(CannotEnterDescription(TCannotEnter::CannotOpen, folder));
     return false;
   }
   Show(QDir::currentPath());
@@ -37,7 +37,7 @@ bool TFolderChooser::OpenFolder(const QString& folder) {
 bool TFolderChooser::OpenDrive(const QString& root) {
   const QStorageInfo volume(root);
   if (!volume.isValid() || !volume.isReady()) {
-    Refuse(QStringLiteral("The drive \"%1\" is not ready.").arg(root));
+    Refuse(CannotEnterDescription(TCannotEnter::DriveNotReady, root));
     return false;
   }
   // A last folder that has gone since is forgotten: the drive opens at its root.
@@ -57,7 +57,7 @@ bool TFolderChooser::RefreshFileList() {
     return false;
   }
   if (!QDir::setCurrent(folder)) {
-    Refuse(QStringLiteral("The folder \"%1\" cannot be opened.").arg(folder));
+    Refuse(CannotEnterDescription(TCannotEnter::CannotOpen, folder));
     return false;
   }
   Files->Read(folder);

@@ -16,6 +16,10 @@ QStringList Sorted(QStringList names) {
 
 }  // namespace
 
+QString CannotEnterDescription(TCannotEnter why, const QString& name) {
+  return QString::fromStdString(CannotEnterText(why, name.toStdString()));
+}
+
 bool NameLess(const QString& a, const QString& b) {
   const int c = a.compare(b, Qt::CaseInsensitive);
   return c != 0 ? c < 0 : a < b;
@@ -47,10 +51,9 @@ QStringList FolderPath(const QString& folder) {
 
 QString WhyFolderCannotBeEntered(const QString& folder) {
   const QFileInfo info(folder);
-  if (!info.exists()) return QStringLiteral("The folder \"%1\" does not exist.").arg(folder);
-  if (!info.isDir()) return QStringLiteral("\"%1\" is not a folder.").arg(folder);
-  if (!info.isReadable() || !info.isExecutable())
-    return QStringLiteral("Access to the folder \"%1\" is denied.").arg(folder);
+  if (!info.exists()) return CannotEnterDescription(TCannotEnter::Missing, folder);
+  if (!info.isDir()) return CannotEnterDescription(TCannotEnter::NotAFolder, folder);
+  if (!info.isReadable() || !info.isExecutable()) return CannotEnterDescription(TCannotEnter::AccessDenied, folder);
   return {};
 }
 

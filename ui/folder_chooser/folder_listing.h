@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "ui/layout/chooser_texts.h"
+
 namespace rollcoater {
 
 // Name order without regard to case; names equal but for case in a fixed order.
@@ -17,6 +19,9 @@ QStringList ListSubfolders(const QString& folder);
 
 // The folders from the root down to an absolute folder, both included.
 QStringList FolderPath(const QString& folder);
+
+// The error report's text for a drive or folder that cannot be entered.
+QString CannotEnterDescription(TCannotEnter why, const QString& name);
 
 // Empty when the folder can be made the current folder and be listed;
 // otherwise a description of why not.

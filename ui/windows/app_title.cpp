@@ -1,13 +1,15 @@
 #include "ui/windows/app_title.h"
 
+#include "ui/layout/app_title.h"
+
 namespace rollcoater {
 
 QString ApplicationTitle(const QString& programPath) {
-  QString name = programPath.mid(programPath.lastIndexOf(QLatin1Char('/')) + 1);
-  const qsizetype dot = name.indexOf(QLatin1Char('.'));
-  if (dot >= 0) name.truncate(dot);
-  if (name.isEmpty()) return name;
-  return name.left(1) + name.mid(1).toLower();  // the first letter keeps its case
+  const QString name = programPath.mid(programPath.lastIndexOf(QLatin1Char('/')) + 1);
+  const std::u16string title = ApplicationTitle(name.toStdU16String(), [](std::u16string_view rest) {
+    return QString::fromUtf16(rest.data(), qsizetype(rest.size())).toLower().toStdU16String();
+  });
+  return QString::fromStdU16String(title);
 }
 
 }  // namespace rollcoater

@@ -2,9 +2,9 @@
 // A panel framed by up to two 1-pixel bevels, outer and inner.
 #include <QFrame>
 
-namespace rollcoater {
+#include "ui/layout/window_layout.h"
 
-enum class TBevel { None, Raised, Lowered };
+namespace rollcoater {
 
 class TBevelPanel : public QFrame {
   Q_OBJECT

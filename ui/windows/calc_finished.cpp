@@ -5,53 +5,24 @@
 #include <QPushButton>
 
 #include "report/decimal_mark.h"
-#include "ui/art/glyphs.h"
+#include "ui/layout/finish_form_layout.h"
 #include "ui/windows/bevel_panel.h"
 #include "ui/windows/keyboard_return.h"
-#include "ui/windows/look.h"
+#include "ui/windows/layout_widgets.h"
 #include "ui/windows/screen_centring.h"
 
 namespace rollcoater {
 
-namespace {
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint at,
-                  int pixelSize, const QColor& colour) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  SetTextLook(label, pixelSize, colour);
-  label->move(at);
-  label->adjustSize();
-  return label;
-}
-
-}  // namespace
-
 TFinishForm::TFinishForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-  setObjectName(QStringLiteral("FinishForm"));
-  setWindowTitle(QStringLiteral("Finsh"));
-  setFont(BaseFont(12));
-  UseButtonFaceBackground(this);
-  setFixedSize(305, 202);
+  BuildWindow(this, FinishFormLayout());
   setSizeGripEnabled(false);
-
-  Label2 = MakeLabel(this, "Label2", QStringLiteral("2008.8.10"), {121, 133}, 15, QColor());
-  Label4 = MakeLabel(this, "Label4", QStringLiteral("Version 1.2"), {111, 76}, 16, ClMaroon);
-
-  Panel1 = new TBevelPanel(TBevel::Raised, TBevel::None, this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setGeometry(16, 16, 273, 49);
-  Label1 = MakeLabel(Panel1, "Label1", QStringLiteral("Calculation is successfully finished !"),
-                     {18, 16}, 16, ClBlue);
-
-  BitBtn1 = new QPushButton(GlyphIcon(TGlyph::Ok), QStringLiteral("OK"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn1->setGeometry(113, 160, 85, 30);
-  BitBtn1->setIconSize(QSize(GlyphSize, GlyphSize));
-  BitBtn1->setDefault(true);
-  BitBtn1->setFocusPolicy(Qt::StrongFocus);
+  Label2 = Control<QLabel>(this, "Label2");
+  Label4 = Control<QLabel>(this, "Label4");
+  Panel1 = Control<TBevelPanel>(this, "Panel1");
+  Label1 = Control<QLabel>(this, "Label1");
+  BitBtn1 = Control<QPushButton>(this, FinishOkButtonName);
   BitBtn1->setFocus();
   connect(BitBtn1, &QPushButton::clicked, this, &TFinishForm::BitBtn1Click);
 }

@@ -82,11 +82,7 @@ protected:
   void showEvent(QShowEvent* event) override;
 
 private:
-  void CreateInputs();
-  void CreatePicture();
-  void CreateButtons();
-  void CreateFolderChooser();
-  void SetTabOrder();
+  void FindControls();
   void FormClose(QCloseEvent* event);
   void ShowDefaultFrame();
 

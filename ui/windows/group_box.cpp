@@ -7,8 +7,6 @@ namespace rollcoater {
 
 namespace {
 
-constexpr int CaptionLeft = 8;
-
 // A 1-pixel outline along the inside of rect.
 void Outline(QPainter& painter, const QRect& rect, const QColor& colour) {
   painter.fillRect(rect.left(), rect.top(), rect.width(), 1, colour);
@@ -23,11 +21,11 @@ TGroupBox::TGroupBox(const QString& caption, QWidget* parent) : QGroupBox(captio
   setFocusPolicy(Qt::NoFocus);
 }
 
-int TGroupBox::FrameTop() const { return QFontMetrics(font()).height() / 2 - 1; }
+int TGroupBox::FrameTop() const { return GroupBoxFrameTop(QFontMetrics(font()).height()); }
 
 QRect TGroupBox::CaptionRect() const {
   const QFontMetrics metrics(font());
-  return {CaptionLeft, 0, metrics.horizontalAdvance(title()), metrics.height()};
+  return {GroupBoxCaptionLeft, 0, metrics.horizontalAdvance(title()), metrics.height()};
 }
 
 void TGroupBox::paintEvent(QPaintEvent* /*event*/) {

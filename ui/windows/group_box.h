@@ -6,6 +6,8 @@
 // from the caption's half height down.
 #include <QGroupBox>
 
+#include "ui/layout/window_layout.h"
+
 namespace rollcoater {
 
 class TGroupBox : public QGroupBox {

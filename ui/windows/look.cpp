@@ -23,3 +23,13 @@ void UseButtonFaceBackground(QWidget* widget) {
 }
 
 }  // namespace rollcoater
+
+namespace rollcoater {
+
+QColor ColourOf(TTextColour colour) {
+  if (colour == TTextColour::WindowText) return {};
+  const TRgb rgb = RgbOf(colour);
+  return {rgb.Red, rgb.Green, rgb.Blue};
+}
+
+}  // namespace rollcoater

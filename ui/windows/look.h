@@ -3,6 +3,7 @@
 #include <QColor>
 
 #include "ui/art/base_font.h"
+#include "ui/layout/window_layout.h"
 
 class QWidget;
 
@@ -15,9 +16,7 @@ void SetTextLook(QWidget* widget, int pixelSize, const QColor& colour = QColor()
 // The button-face colour as the widget's background.
 void UseButtonFaceBackground(QWidget* widget);
 
-inline const QColor ClBlue{0, 0, 255};
-inline const QColor ClRed{255, 0, 0};
-inline const QColor ClMaroon{128, 0, 0};
-inline const QColor ClBlack{0, 0, 0};
+// A text colour of the layout; the window-text colour as an invalid colour.
+QColor ColourOf(TTextColour colour);
 
 }  // namespace rollcoater

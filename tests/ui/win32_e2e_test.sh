@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# rollcoater.exe under Wine on a virtual X server, driven by keystrokes as a
+# user would, without a window manager or with one (openbox): Enter runs the
+# default case, the finish dialog closes with Enter and the results file is
+# the golden one byte for byte; a speed the run refuses gives the message box
+# and no file; X2 beyond R2 gives the error report and a file that keeps its
+# input section; after a double-click on a subfolder in the folder list,
+# Enter there runs the case into that folder; Alt+C (the Close button) ends
+# the program. After each box the main window has the keyboard again with the
+# focus where it was, and Tab selects the next field's whole text (what is
+# typed replaces it).
+# With DPI (96 unless given) the screen has that many pixels per inch and the
+# window is laid out for it: 144 is 150 %.
+# Usage: win32_e2e_test.sh PROGRAM.exe WINEPREFIX GOLDEN none|openbox [DPI]
+# (one Wine prefix for each window manager and density: they are the prefix's settings)
+set -euo pipefail
+export LC_ALL=C
+
+program=$(realpath "$1")
+prefix=$(realpath -m "$2")
+golden=$(realpath "$3")
+manager=${4:-none}
+dpi=${5:-96}
+# Room for the window at up to 200 %.
+((dpi <= 96)) || export ROLLCOATER_XVFB_SCREEN=2048x1536x24
+source "$(dirname "$0")/../../tools/xvfb_session.sh"
+xvfb_session "win32-$manager" "$program" "$prefix" "$golden" "$manager" "$dpi"
+
+# scaled PIXELS: pixels at 96 dpi on this screen, rounded as the program rounds.
+scaled() { echo $((($1 * dpi + 48) / 96)); }
+
+# wait_gone TITLE: waits up to 10 seconds until no window with that title is visible.
+wait_gone() {
+  for ((i = 0; i < 100; i++)); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# has_keyboard WINDOW WHAT [OWNER]: waits up to 10 seconds until the keys
+# typed now reach WINDOW. Wine puts the X keyboard focus on the window it
+# activates. A box can be active before the X server shows it, and then the
+# focus stays on its owner's X window, from which Wine hands the keys to the
+# active box all the same.
+has_keyboard() {
+  for ((i = 0; i < 100; i++)); do
+    local focus
+    focus=$(xdotool getwindowfocus 2>/dev/null) || true
+    [[ $focus == "$1" || ( -n ${3:-} && $focus == "$3" ) ]] && return 0
+    sleep 0.1
+  done
+  fail "$2 did not get the keyboard"
+}
+
+# box TITLE WHAT: waits for a box with the keyboard and closes it with Enter.
+box() {
+  local id
+  id=$(wait_window "$1" 60) || true
+  [[ -n $id ]] || fail "$2 did not appear"
+  has_keyboard "$id" "$2" "$main"
+  xdotool key Return
+  wait_gone "$1" || fail "Enter did not close $2"
+}
+
+# typed KEYS...: types each argument, "Tab" and the like as keys.
+typed() {
+  for k in "$@"; do
+    case $k in
+      Tab | shift+Tab | Return) xdotool key "$k" ;;
+      *) xdotool type --delay 50 -- "$k" ;;
+    esac
+  done
+}
+
+start_window_manager "$manager"
+
+mkdir -p "$work/folder/sub"
+cd "$work/folder"
+start_wine "$prefix" "$manager"
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 ||
+  fail "cannot set the screen's density"
+wine "$program" >/dev/null 2>&1 &
+pid=$!
+
+main=$(wait_window "Reverse Roll Coater" 120) || true
+[[ -n $main ]] || fail "the main window did not appear"
+has_keyboard "$main" "the main window at start"
+
+# The default case by Enter in Edit1.
+xdotool key Return
+box Finsh "the finish dialog"
+cmp result.txt "$golden" || fail "result.txt is not the golden results file"
+
+# Back in Edit1: the file name "refused.txt" and U2 = 0, which the run refuses.
+has_keyboard "$main" "the main window after the finish dialog"
+typed Tab Tab Tab Tab Tab refused.txt shift+Tab shift+Tab 0 Return
+box Rollcoater "the message box"
+[[ ! -e refused.txt ]] || fail "a refused case wrote refused.txt"
+
+# Back in Edit4 (Shift+Tab and Tab select its text): U2 right again, X2
+# beyond R2 ends the run in an error.
+has_keyboard "$main" "the main window after the message box"
+typed shift+Tab Tab -10 Tab -7 Tab error.txt Return
+box Rollcoater "the error report"
+[[ -f error.txt ]] || fail "no error.txt"
+printf '\r\n[INPUT DATA]\r\n' | cmp -s - <(head -c 16 error.txt) || fail "error.txt does not start with the input section"
+grep -aq "Inlet Stagnation Point X2 (cm)  *= *-7.0000" error.txt || fail "error.txt does not hold X2 = -7: $(head -c 400 error.txt)"
+! grep -aq "Carried Over" error.txt || fail "error.txt holds results of a run that ended in an error"
+
+# Back in Edit11: X2 as at start, the file "moved.txt". The folder list shows
+# the root, one row for each folder down to the current one, then its
+# subfolders: "sub" is the row after the current folder's. The list stands at
+# (320, 237) in the client area, its rows 16 pixels high. A double-click opens
+# it; Enter there runs the case into it. All of it scaled to the density.
+has_keyboard "$main" "the main window after the error report"
+typed shift+Tab -4.0 Tab moved.txt
+depth=$(pwd -P | tr -cd / | wc -c)
+row=$((depth + 1))
+((row <= 7)) || fail "the work folder is too deep for its subfolder's row to show"
+info=$(xwininfo -id "$main")
+x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+width=$(sed -n 's/.*Width: *//p' <<<"$info")
+height=$(sed -n 's/.*Height: *//p' <<<"$info")
+# Without a window manager Wine draws the frame inside the X window: equal
+# borders, and the title bar above the client area of 635 x 447.
+border=$(((width - $(scaled 635)) / 2))
+[[ $manager == none ]] || ((border == 0)) || fail "the client area is $width x $height, not 635 x 447 scaled"
+x=$((x + border))
+y=$((y + height - $(scaled 447) - border))
+xdotool mousemove --sync $((x + $(scaled 380))) $((y + $(scaled 237) + $(scaled 2) + row * $(scaled 16) + $(scaled 8)))
+xdotool click --repeat 2 --delay 100 1
+has_keyboard "$main" "the main window after the double-click"
+xdotool key Return
+box Finsh "the finish dialog after Enter in the folder list"
+[[ ! -e moved.txt ]] || fail "the run after the double-click wrote into the start folder"
+cmp sub/moved.txt "$golden" || fail "sub/moved.txt is not the golden results file"
+
+has_keyboard "$main" "the main window after the last finish dialog"
+xdotool key alt+c
+wait_exit "$pid" || fail "the program did not end with Alt+C"
+status=0
+wait "$pid" || status=$?
+pid=
+[[ $status -eq 0 ]] || fail "the program ended with status $status"
+echo "win32 e2e ($manager): passed"
