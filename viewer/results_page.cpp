@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -162,9 +163,17 @@ void TResultsPage::FillLegend(const std::vector<TOpenFile>& entries) {
   legend_->SetItems(ResultsLegend(entries, style_.Hidden));
 }
 
-// The figures never take more than three eighths of the page from the charts; they scroll.
+// The figures take three eighths of the page, or up to five twelfths where
+// their columns need it (two files and a case at 1280 x 800); beyond that they scroll.
+void TResultsPage::FitFiguresWidth() {
+  const int needed = figures_->verticalHeader()->sizeHint().width() + figures_->horizontalHeader()->length() +
+                     2 * figures_->frameWidth() + figures_->verticalScrollBar()->sizeHint().width();
+  const int most = std::clamp(needed, width() * 3 / 8, width() * 5 / 12);
+  figures_->setMaximumWidth(std::max(figures_->minimumWidth(), most));
+}
+
 void TResultsPage::resizeEvent(QResizeEvent* event) {
-  figures_->setMaximumWidth(std::max(figures_->minimumWidth(), width() * 3 / 8));
+  FitFiguresWidth();
   QWidget::resizeEvent(event);
 }
 
@@ -270,6 +279,7 @@ void TResultsPage::FillFiguresTable(const TFiguresTable& t) {
     const int numberWidth = figures_->fontMetrics().horizontalAdvance(QStringLiteral("-888.8e-18")) + 12;
     for (int c = 0; c < figures_->columnCount(); ++c)
       if (figures_->columnWidth(c) < numberWidth) figures_->setColumnWidth(c, numberWidth);
+    FitFiguresWidth();
   }
 }
 

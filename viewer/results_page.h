@@ -79,6 +79,8 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
 
 private:
+  // The figures' widest share of the page: see resizeEvent.
+  void FitFiguresWidth();
   void FillFigures(const std::vector<TOpenFile>& entries);
   void FillFiguresTable(const TFiguresTable& t);
   void FillFlowMap(const std::vector<TOpenFile>& entries);

@@ -12,6 +12,7 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -320,6 +321,22 @@ TEST_F(SmallScreen, WithACaseOpenTheWindowWorksAt1180By720) {
   ASSERT_FALSE(target->placeholderText().isEmpty());
   EXPECT_LE(target->fontMetrics().horizontalAdvance(target->placeholderText()) + 12, target->width())
       << target->placeholderText().toStdString() << " in " << target->width();
+}
+
+// At 1280 x 800 the figures of both files and the case are all in sight: no
+// column scrolled away, none cut at the table's edge.
+TEST_F(SmallScreen, At1280By800TheFiguresShowEveryColumnWhole) {
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.resize(1280, 800);
+  QApplication::processEvents();
+  ASSERT_EQ(window.size(), QSize(1280, 800));
+  QTableWidget* t = window.Page()->Figures();
+  ASSERT_EQ(t->columnCount(), 3);
+  EXPECT_FALSE(t->horizontalScrollBar()->isVisible());
+  const int last = t->columnCount() - 1;
+  EXPECT_LE(t->columnViewportPosition(last) + t->columnWidth(last), t->viewport()->width());
+  EXPECT_GE(t->columnViewportPosition(0), 0);
 }
 
 TEST_F(SmallScreen, TabGoesThroughThePanelAsItReadsAndEveryStopIsSeen) {
