@@ -1,6 +1,7 @@
 #include "viewer/chart_labels.h"
 
 #include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QLineSeries>
 #include <QValueAxis>
 
@@ -11,7 +12,7 @@
 
 namespace rollcoater {
 
-TChartLabels::TChartLabels(QChart* chart) : QObject(chart), chart_(chart) {
+TChartLabels::TChartLabels(QChart* chart) : QObject(chart), chart_(chart), margins_(chart->margins()) {
   setObjectName(QStringLiteral("ChartLabels"));
   connect(chart, &QChart::plotAreaChanged, this, &TChartLabels::Place);
 }
@@ -26,6 +27,7 @@ TChartLabels* TChartLabels::Of(QChart* chart) {
 
 void TChartLabels::SetMarks(std::vector<TMark> marks) {
   marks_ = std::move(marks);
+  mayShrink_ = true;
   Release();
 }
 
@@ -34,8 +36,26 @@ void TChartLabels::Release() {
   Place();
 }
 
+// A key's lines take room from the plot, which moves the labels and may change
+// the key: a few passes at most, the key shrinking at most once per set of marks.
 void TChartLabels::Place() {
-  if (holding_) return;
+  if (holding_ || placing_) return;
+  placing_ = true;
+  for (int pass = 0; pass < 4; ++pass) {
+    const int needed = PlaceOnce();
+    if (needed == keyLines_ || (needed < keyLines_ && !mayShrink_)) break;
+    if (needed < keyLines_) mayShrink_ = false;
+    keyLines_ = needed;
+    const qreal line = QFontMetricsF(key_.empty() ? chart_->font() : key_.front()->font()).height();
+    QMargins m = margins_;
+    m.setBottom(margins_.bottom() + static_cast<int>(std::ceil(line * keyLines_)));
+    chart_->setMargins(m);
+    if (chart_->layout()) chart_->layout()->activate();
+  }
+  placing_ = false;
+}
+
+int TChartLabels::PlaceOnce() {
   const QRectF plot = chart_->plotArea();
   const auto series = chart_->series();
   // The axes' own label font, so that a label reads like the ticks beside it.
@@ -52,8 +72,10 @@ void TChartLabels::Place() {
     if (std::any_of(asked.begin(), asked.end(),
                     [&](const TLabelRequest& a) { return std::hypot(a.X - at.x(), a.Y - at.y()) < 2; }))
       continue;
-    // Whole pixels, as the text item's own box has them.
-    asked.push_back({at.x(), at.y(), std::ceil(fm.horizontalAdvance(m.Text)) + 2, std::ceil(fm.height())});
+    // Whole pixels, as the text item's own box has them; a number where the text has no clear place.
+    const QString number = QString::number(asked.size() + 1);
+    asked.push_back({at.x(), at.y(), std::ceil(fm.horizontalAdvance(m.Text)) + 2, std::ceil(fm.height()),
+                     std::ceil(fm.horizontalAdvance(number)) + 2});
     which.push_back(i);
   }
   // The labels keep off the curves where they can.
@@ -70,7 +92,7 @@ void TChartLabels::Place() {
     }
     curves.Add(points);
   }
-  const auto placed = PlaceLabels(asked, box, MarkSize, &curves);
+  const auto placed = PlaceLabels(asked, box, MarkSize, &curves, true);
   while (items_.size() < which.size()) {
     auto* item = new QGraphicsSimpleTextItem(chart_);
     item->setZValue(100);
@@ -79,9 +101,17 @@ void TChartLabels::Place() {
     leader->setZValue(99);
     leaders_.push_back(leader);
   }
+  QStringList key;
+  std::vector<QColor> keyColours;
   for (std::size_t k = 0; k < items_.size(); ++k) {
     QGraphicsSimpleTextItem* item = items_[k];
     QGraphicsLineItem* leader = leaders_[k];
+    const bool whole = k < which.size() && placed[k] && placed[k]->Width >= asked[k].Width;
+    if (k < which.size() && !whole) {
+      const TMark& m = marks_[which[k]];
+      key << QString::number(key.size() + 1) + QStringLiteral("  ") + m.Text;
+      keyColours.push_back(m.Colour);
+    }
     if (k >= which.size() || !placed[k]) {
       item->setVisible(false);
       leader->setVisible(false);
@@ -90,7 +120,7 @@ void TChartLabels::Place() {
     const TMark& m = marks_[which[k]];
     const TBox& b = *placed[k];
     item->setFont(font);
-    item->setText(m.Text);
+    item->setText(whole ? m.Text : QString::number(key.size()));
     item->setBrush(m.Colour);
     item->setPos(b.Left + 1, b.Top);
     item->setVisible(true);
@@ -100,6 +130,36 @@ void TChartLabels::Place() {
     leader->setLine(QLineF(line.FromX, line.FromY, line.ToX, line.ToY));
     leader->setVisible(line.Shown);
   }
+  for (QGraphicsSimpleTextItem* k : key_) k->setFont(font);
+  ShowKey(key, keyColours);
+  return static_cast<int>(key.size());
+}
+
+void TChartLabels::ShowKey(const QStringList& key, const std::vector<QColor>& colours) {
+  while (key_.size() < static_cast<std::size_t>(key.size())) {
+    auto* item = new QGraphicsSimpleTextItem(chart_);
+    item->setZValue(100);
+    if (!items_.empty()) item->setFont(items_.front()->font());
+    key_.push_back(item);
+  }
+  // In the bottom margin the key's lines made, under the axis and its title.
+  const qreal line = key_.empty() ? 0 : QFontMetricsF(key_.front()->font()).height();
+  const qreal top = chart_->size().height() - chart_->margins().bottom() + 2;
+  for (std::size_t k = 0; k < key_.size(); ++k) {
+    const bool shown = k < static_cast<std::size_t>(key.size()) && static_cast<int>(k) < keyLines_;
+    key_[k]->setVisible(shown);
+    if (!shown) continue;
+    key_[k]->setText(key[static_cast<qsizetype>(k)]);
+    key_[k]->setBrush(colours[k]);
+    key_[k]->setPos(chart_->plotArea().left(), top + line * static_cast<qreal>(k));
+  }
+}
+
+QStringList TChartLabels::Key() const {
+  QStringList lines;
+  for (const QGraphicsSimpleTextItem* item : key_)
+    if (item->isVisible()) lines << item->text();
+  return lines;
 }
 
 std::vector<QRectF> TChartLabels::Shown() const {

@@ -12,8 +12,10 @@
 namespace rollcoater {
 
 // The labels of a chart's marked points, placed so that none overlaps
-// another, a mark or the edge of the plot whenever the plot area or an axis
-// range changes; a label with no room is left out.
+// another, a mark, a curve, a leader line or the edge of the plot whenever the
+// plot area or an axis range changes. A mark with no such place for its text
+// takes a small number, and the text goes into a key below the plot, in the
+// chart's bottom margin.
 class TChartLabels : public QObject {
   Q_OBJECT
 public:
@@ -30,14 +32,23 @@ public:
   void Place();
   // The labels shown, in the chart's coordinates.
   std::vector<QRectF> Shown() const;
+  // The lines of the key below the plot ("1  Pmax 28.8 Pa"), in the order of their numbers.
+  QStringList Key() const;
 
 private:
   explicit TChartLabels(QChart* chart);
+  // Places the labels in the plot as it is; the key's lines it needs.
+  int PlaceOnce();
+  void ShowKey(const QStringList& key, const std::vector<QColor>& colours);
   QChart* chart_;
+  QMargins margins_;  // the chart's own, without the key
   std::vector<TMark> marks_;
   std::vector<QGraphicsSimpleTextItem*> items_;
   std::vector<QGraphicsLineItem*> leaders_;
-  bool holding_ = false;
+  std::vector<QGraphicsSimpleTextItem*> key_;
+  int keyLines_ = 0;    // the lines the bottom margin holds
+  bool mayShrink_ = true;  // once after new marks: the key then only grows, so the layout settles
+  bool holding_ = false, placing_ = false;
 };
 
 // The size of a mark on the screen, in pixels.

@@ -176,6 +176,64 @@ TEST(FigurePage, FourFilesLabelsNeverOverprintNorLeaveThePlot) {
   }
 }
 
+// Whether the segment a-b passes through `r`: points along it a tenth of a
+// pixel apart, the test's own geometry rather than the placer's.
+bool SegmentThrough(QPointF a, QPointF b, const QRectF& r) {
+  const int steps = std::max(1, static_cast<int>(std::hypot(b.x() - a.x(), b.y() - a.y()) * 10));
+  for (int i = 0; i <= steps; ++i)
+    if (r.contains(a + (b - a) * (static_cast<double>(i) / steps))) return true;
+  return false;
+}
+
+// On screen no label crosses a curve or a leader line; a mark whose text has
+// no clear place shows a number, and the key below the plot gives its text.
+TEST(FigurePage, LabelsOnScreenAreClearOfEveryLineOrNumberedWithAKey) {
+  QTemporaryDir dir;
+  TViewWindow window;
+  window.OpenFiles(WriteFourFiles(dir));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  for (QSize size : {QSize(1180, 720), QSize(1920, 1050), QSize(900, 600)}) {
+    window.resize(size);
+    QApplication::processEvents();
+    for (QChartView* v : {window.Page()->PressureView(), window.Page()->GapView()}) {
+      SCOPED_TRACE(std::to_string(size.width()) + " " + v->chart()->title().toStdString());
+      QChart* chart = v->chart();
+      TChartLabels* labels = TChartLabels::Of(chart);
+      std::vector<QRectF> texts;
+      QStringList numbers;
+      for (QGraphicsItem* item : chart->childItems())
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item); t && t->isVisible() && t->zValue() == 100 &&
+                                                                   chart->plotArea().contains(t->pos())) {
+          texts.push_back(t->mapRectToParent(t->boundingRect()).adjusted(1, 1, -1, -1));
+          bool number = false;
+          t->text().toInt(&number);
+          if (number) numbers << t->text();
+        }
+      for (QAbstractSeries* s : chart->series()) {
+        auto* line = qobject_cast<QLineSeries*>(s);
+        if (!line || !line->isVisible()) continue;
+        const QList<QPointF> points = line->points();
+        for (qsizetype i = 1; i < points.size(); ++i) {
+          const QPointF a = chart->mapToPosition(points[i - 1], line), b = chart->mapToPosition(points[i], line);
+          for (const QRectF& r : texts) ASSERT_FALSE(SegmentThrough(a, b, r)) << line->name().toStdString();
+        }
+      }
+      for (QGraphicsItem* item : chart->childItems()) {
+        auto* leader = dynamic_cast<QGraphicsLineItem*>(item);
+        if (!leader || !leader->isVisible()) continue;
+        for (const QRectF& r : texts) {
+          EXPECT_FALSE(SegmentThrough(leader->line().p1(), leader->line().p2(), r));
+        }
+      }
+      const QStringList key = labels->Key();
+      for (const QString& n : numbers)
+        EXPECT_TRUE(std::any_of(key.begin(), key.end(), [&](const QString& k) { return k.startsWith(n + "  "); }))
+            << n.toStdString();
+    }
+  }
+}
+
 TEST(FigurePage, TheLegendHidesAnEntryEverywhereAndADoubleClickShowsItAlone) {
   QTemporaryDir dir;
   TViewWindow window;
