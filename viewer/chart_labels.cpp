@@ -101,16 +101,24 @@ int TChartLabels::PlaceOnce() {
     leader->setZValue(99);
     leaders_.push_back(leader);
   }
-  QStringList key;
-  std::vector<QColor> keyColours;
+  // The key: a numbered line for each mark that shows a number; after them, in
+  // the mark's colour, the texts of marks with no clear place even for a number.
+  QStringList key, unnumbered;
+  std::vector<QColor> keyColours, unnumberedColours;
+  int numbers = 0;
   for (std::size_t k = 0; k < items_.size(); ++k) {
     QGraphicsSimpleTextItem* item = items_[k];
     QGraphicsLineItem* leader = leaders_[k];
     const bool whole = k < which.size() && placed[k] && placed[k]->Width >= asked[k].Width;
     if (k < which.size() && !whole) {
       const TMark& m = marks_[which[k]];
-      key << QString::number(key.size() + 1) + QStringLiteral("  ") + m.Text;
-      keyColours.push_back(m.Colour);
+      if (placed[k]) {
+        key << QString::number(++numbers) + QStringLiteral("  ") + m.Text;
+        keyColours.push_back(m.Colour);
+      } else {
+        unnumbered << m.Text;
+        unnumberedColours.push_back(m.Colour);
+      }
     }
     if (k >= which.size() || !placed[k]) {
       item->setVisible(false);
@@ -120,7 +128,7 @@ int TChartLabels::PlaceOnce() {
     const TMark& m = marks_[which[k]];
     const TBox& b = *placed[k];
     item->setFont(font);
-    item->setText(whole ? m.Text : QString::number(key.size()));
+    item->setText(whole ? m.Text : QString::number(numbers));
     item->setBrush(m.Colour);
     item->setPos(b.Left + 1, b.Top);
     item->setVisible(true);
@@ -131,6 +139,8 @@ int TChartLabels::PlaceOnce() {
     leader->setVisible(line.Shown);
   }
   for (QGraphicsSimpleTextItem* k : key_) k->setFont(font);
+  key << unnumbered;
+  keyColours.insert(keyColours.end(), unnumberedColours.begin(), unnumberedColours.end());
   ShowKey(key, keyColours);
   return static_cast<int>(key.size());
 }
