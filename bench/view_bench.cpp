@@ -1,6 +1,7 @@
 // Cost of one change of a live case in the viewer: the calculation, the key
 // figures, and the whole window drawn again (three charts, the flow map, the
-// figures table), on the offscreen platform.
+// figures table), on the offscreen platform; and of an export of four files
+// as a PDF page without a window (the goal: within 0.5 s).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,7 +15,9 @@
 #include "model/inputs.h"
 #include "report/number_text.h"
 #include "viewer/case_panel.h"
+#include "report/results_reader.h"
 #include "viewer/live_case.h"
+#include "viewer/page_painter.h"
 #include "viewer/view_window.h"
 
 namespace {
@@ -75,6 +78,31 @@ void LiveRecomputeAndRedraw(benchmark::State& state) {
   state.counters["N"] = static_cast<double>(panel->Shown().Data->Rows() - 1);
 }
 BENCHMARK(LiveRecomputeAndRedraw)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// --export page.pdf of four files, as rollcoater-view does it after reading
+// them: the page's content built and drawn at 170 mm, 8 pt.
+void ExportFourFilesAsPdf(benchmark::State& state) {
+  const TCoaterCase cases[] = {{10, 5, 50, -10, 0.25, -4, 0.05, 1.0, ""},
+                               {10, 5, 40, -20, 0.2, -3, 0.05, 1.0, ""},
+                               {20, 20, 80, -5, 0.1, -8, 0.2, 1.0, ""},
+                               {5, 5, 30, -25, 0.4, -2.5, 0.01, 1.0, ""}};
+  std::vector<TOpenFile> files;
+  for (const TCoaterCase& c : cases) {
+    TOpenFile f;
+    f.Path = QStringLiteral("case%1.txt").arg(files.size());
+    f.Colour = QColor::fromHsv(static_cast<int>(files.size()) * 80, 200, 180);
+    f.Data = std::make_shared<const TResultsData>(ParseResults(LiveResultsFileBytes(c, '.')));
+    files.push_back(std::move(f));
+  }
+  qint64 bytes = 0;
+  for (auto _ : state) {
+    QString error;
+    bytes = RenderPage(ResultsPageContent(files, {}, PanelAll), {}, TPageFormat::Pdf, &error).size();
+    if (!error.isEmpty()) state.SkipWithError(error.toStdString().c_str());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(ExportFourFilesAsPdf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

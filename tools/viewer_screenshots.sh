@@ -4,7 +4,11 @@
 # the screen and take the keyboard by itself (Ctrl+N opens the case).
 # Usage: tools/viewer_screenshots.sh BINDIR OUTDIR
 # Writes OUTDIR/viewer-1280x800.png (two files and a case), viewer-1920x1080.png
-# (four files) and viewer-2560x1600-scale2.png (two files and a case at QT_SCALE_FACTOR=2).
+# (four files) and viewer-2560x1600-scale2.png (two files and a case at QT_SCALE_FACTOR=2),
+# then exports as a report takes them, 170 mm wide with 8 pt text (at 150 dpi):
+# export-four-files.png (the page), export-sweep-family.png (a grid over two
+# inputs), export-sweep-histogram.png (a tolerance-like spread) and
+# export-sweep-log-axis.png (Pmax over n, more than two decades).
 set -euo pipefail
 
 if [[ $# -ne 2 ]]; then
@@ -46,4 +50,13 @@ shot() {
 shot 1280x800 1 yes "$outdir/viewer-1280x800.png" default.txt slower.txt
 shot 1920x1080 1 no "$outdir/viewer-1920x1080.png" default.txt slower.txt large-rolls.txt thin.txt
 shot 2560x1600 2 yes "$outdir/viewer-2560x1600-scale2.png" default.txt slower.txt
-echo "viewer_screenshots: wrote $outdir/viewer-1280x800.png, viewer-1920x1080.png and viewer-2560x1600-scale2.png"
+# Exports without a window: pages of 170 mm with 8 pt text.
+"$bindir/rollcoater-sweep" "U2=-20:-10/5" "H0=0.2:0.3/20" --quiet -o grid.csv
+"$bindir/rollcoater-sweep" "U2=-11:-9/41" "H0=0.245:0.255/21" --quiet -o spread.csv
+"$bindir/rollcoater-sweep" "n=0.2:2/10" --quiet -o n.csv
+export_page() { "$bindir/rollcoater-view" --export "$outdir/$1" --size 170mm --font-pt 8 --dpi 150 "${@:2}"; }
+export_page export-four-files.png default.txt slower.txt large-rolls.txt thin.txt
+export_page export-sweep-family.png grid.csv
+export_page export-sweep-histogram.png spread.csv
+export_page export-sweep-log-axis.png --column Pmax n.csv
+echo "viewer_screenshots: wrote $outdir/viewer-1280x800.png, viewer-1920x1080.png, viewer-2560x1600-scale2.png and the export-*.png pages"

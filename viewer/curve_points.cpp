@@ -75,4 +75,47 @@ std::vector<std::size_t> PointsWithin(const std::vector<double>& x, const std::v
   return Simplified(x, y, tolerance, 1, 1);
 }
 
+std::vector<std::size_t> ColumnExtremes(const std::vector<double>& x, const std::vector<double>& y, int columns) {
+  const std::size_t n = std::min(x.size(), y.size());
+  std::vector<std::size_t> kept;
+  if (n <= 4 * static_cast<std::size_t>(std::max(columns, 1))) {
+    for (std::size_t k = 0; k < n; ++k) kept.push_back(k);
+    return kept;
+  }
+  double lo = INFINITY, hi = -INFINITY;
+  for (std::size_t k = 0; k < n; ++k)
+    if (std::isfinite(x[k])) lo = std::min(lo, x[k]), hi = std::max(hi, x[k]);
+  const double width = hi > lo ? (hi - lo) / columns : 1.0;
+  // The points of one column run on as long as x stays in it (a curve that
+  // turns back in x starts a new run).
+  std::size_t first = 0;
+  auto flush = [&](std::size_t end) {  // the run [first, end)
+    if (end <= first) return;
+    std::size_t low = first, high = first;
+    for (std::size_t k = first; k < end; ++k) {
+      if (y[k] < y[low]) low = k;
+      if (y[k] > y[high]) high = k;
+    }
+    for (std::size_t k : {first, std::min(low, high), std::max(low, high), end - 1})
+      if (kept.empty() || kept.back() < k) kept.push_back(k);
+  };
+  long column = -1;
+  for (std::size_t k = 0; k < n; ++k) {
+    const bool finite = std::isfinite(x[k]) && std::isfinite(y[k]);
+    const long c = finite ? std::min<long>(columns - 1, static_cast<long>((x[k] - lo) / width)) : -2;
+    if (k == 0 || c != column || !finite) {
+      flush(k);
+      first = k;
+      column = c;
+    }
+    if (!finite) {
+      flush(k + 1);
+      first = k + 1;
+      column = -1;
+    }
+  }
+  flush(n);
+  return kept;
+}
+
 }  // namespace rollcoater

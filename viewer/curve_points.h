@@ -18,4 +18,10 @@ std::vector<std::size_t> PointsToDraw(const std::vector<double>& x, const std::v
 // The same with plain distances: for points already on the screen, in pixels.
 std::vector<std::size_t> PointsWithin(const std::vector<double>& x, const std::vector<double>& y, double tolerance);
 
+// At most four points a column when the x range of the points is cut into
+// `columns` equal columns: each column's first, lowest, highest and last
+// point, in order; a point that is not finite is kept. A curve of any length
+// drawn `columns` pixels wide looks the same, and costs no more than its pixels.
+std::vector<std::size_t> ColumnExtremes(const std::vector<double>& x, const std::vector<double>& y, int columns);
+
 }  // namespace rollcoater

@@ -1,23 +1,22 @@
 #pragma once
-// File > Export...: the size, resolution and panels of a static figure of
-// the page, and whether its marks are labelled.
+// File > Export...: the page's width and height in millimetres, its text in
+// points, a PNG's resolution in dpi, its panels, and whether its marks are labelled.
 #include <QDialog>
 
 #include <array>
 
-#include "viewer/results_page.h"
+#include "viewer/page_painter.h"
 
 class QCheckBox;
-class QComboBox;
+class QDoubleSpinBox;
 class QLineEdit;
 class QSpinBox;
 
 namespace rollcoater {
 
 struct TExportOptions {
-  QString Path;                // .png or .svg
-  QSize Size{1200, 800};       // in pixels of the figure's layout
-  qreal Scale = 2;             // device pixels per layout pixel of a PNG
+  QString Path;                // .png, .svg or .pdf
+  TPageOptions Page;
   unsigned Panels = PanelAll;  // TPanel flags
   bool Annotations = true;
 };
@@ -25,17 +24,20 @@ struct TExportOptions {
 class TExportDialog : public QDialog {
   Q_OBJECT
 public:
-  TExportDialog(const TExportOptions& start, QWidget* parent = nullptr);
+  // `panels`: offer the results page's panels (a sweep's chart has one).
+  TExportDialog(const TExportOptions& start, bool panels = true, QWidget* parent = nullptr);
   TExportOptions Options() const;
 
 private:
   void Browse();
   void Check();
 
+  bool panelsOffered_;
   QLineEdit* path_;
-  QSpinBox* width_;
-  QSpinBox* height_;
-  QComboBox* scale_;
+  QDoubleSpinBox* width_;
+  QDoubleSpinBox* height_;
+  QDoubleSpinBox* font_;
+  QSpinBox* dpi_;
   std::array<QCheckBox*, 5> panels_{};
   QCheckBox* annotations_;
   class QPushButton* ok_;

@@ -1,7 +1,5 @@
 #pragma once
-// The flow map of one file or case: the liquid between inlet and film split,
-// x to scale and the height magnified to fill the plot, coloured by the
-// velocity u with a colour bar, with streamlines and the dashed line u = 0.
+// The flow map of one file or case in the window (flow_map_paint.h draws it).
 #include <QImage>
 #include <QRectF>
 #include <QWidget>
@@ -9,28 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "viewer/flow_map_field.h"
-#include "viewer/results_set.h"
-
-class QPainter;
+#include "viewer/flow_map_paint.h"
 
 namespace rollcoater {
-
-// One file's map.
-struct TFlowMap {
-  QString Title;
-  QColor Colour;
-  std::shared_ptr<const TFlowMapField> Field;
-};
-
-// The map of `f` (with `field` when it was made before); no field when it has no rows.
-TFlowMap FlowMapOf(const TOpenFile& f, std::shared_ptr<const TFlowMapField> field = nullptr);
-
-// Draws the map into `area`: streamlines about every `StreamlineSpacing`
-// pixels apart, as many x ticks as fit; `pixelRatio` sets the resolution of
-// the colour field (device pixels per unit of `area`), the one raster part.
-void PaintFlowMap(QPainter& p, const QRectF& area, const TFlowMap& map, qreal pixelRatio);
-inline constexpr qreal StreamlineSpacing = 16;
 
 class TFlowMapWidget : public QWidget {
   Q_OBJECT

@@ -1,68 +1,105 @@
 #include "viewer/headless.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <charconv>
 #include <cstdio>
 
 #include "report/results_reader.h"
-#include "viewer/output_bytes.h"
+#include "viewer/export_file.h"
 #include "viewer/results_page.h"
 #include "viewer/results_set.h"
+#include "viewer/sweep_charts.h"
 #include "viewer/view_window.h"
 
 namespace rollcoater {
 namespace {
 
-QString KindError(const QString& path) {
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix == QLatin1String("png") || suffix == QLatin1String("svg")) return {};
-  return QCoreApplication::translate("headless", "%1: the page is written as .png or .svg").arg(path);
-}
+QString Tr(const char* text) { return QCoreApplication::translate("headless", text); }
 
 }  // namespace
 
+QString ExportPage(const TPageContent& content, const QString& path, const TPageOptions& page) {
+  const std::optional<TPageFormat> format = PageFormatOf(path);
+  if (!format) return Tr("%1: the page is written as .png, .svg or .pdf").arg(path);
+  QString error;
+  const QByteArray bytes = RenderPage(content, page, *format, &error);
+  if (!error.isEmpty()) return QStringLiteral("%1: %2").arg(path, error);
+  return WriteExportFile(path, bytes);
+}
+
 QString ExportFigure(const TResultsSet& files, const TResultsPage* like, const TExportOptions& o) {
-  if (const QString kind = KindError(o.Path); !kind.isEmpty()) return kind;
-  TResultsPage page(files);
-  if (like) page.ShowAs(*like);
-  page.SetPanels(o.Panels);
-  page.SetAnnotations(o.Annotations);
-  page.setAttribute(Qt::WA_DontShowOnScreen);
-  page.resize(o.Size);
-  page.show();
-  QCoreApplication::processEvents();
-  // The whole figure in memory first: the file is then written whole or not at all.
-  QByteArray bytes;
-  if (QFileInfo(o.Path).suffix().toLower() == QLatin1String("png")) {
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !page.RenderImage(o.Scale).save(&buffer, "PNG"))
-      return QCoreApplication::translate("headless", "%1: the picture cannot be made").arg(o.Path);
-  } else {
-    bytes = page.SvgBytes();
+  TResultsView view = like ? like->View() : TResultsView{};
+  view.Style.Annotations = o.Annotations;
+  const std::vector<TOpenFile> entries = like ? like->Entries() : files.Files();
+  return ExportPage(ResultsPageContent(entries, view, o.Panels), o.Path, o.Page);
+}
+
+bool ParseNumber(const QString& text, double* value) {
+  const std::string s = text.toStdString();
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *value, std::chars_format::fixed);
+  return ec == std::errc() && end == s.data() + s.size() && !s.empty();
+}
+
+bool ParsePageSize(const QString& text, double* widthMm, double* heightMm) {
+  QString t = text.trimmed();
+  if (t.endsWith(QLatin1String("mm"))) t.chop(2);
+  const QStringList parts = t.split(QLatin1Char('x'));
+  if (parts.size() > 2 || !ParseNumber(parts[0], widthMm)) return false;
+  *heightMm = 0;
+  return parts.size() == 1 || ParseNumber(parts[1], heightMm);
+}
+
+QString ExportArgumentsProblem(const THeadlessExport& e, const QStringList& files) {
+  const std::optional<TPageFormat> format = PageFormatOf(e.Out);
+  if (!format) return Tr("%1: the page is written as .png, .svg or .pdf").arg(e.Out);
+  if (const QString problem = PageOptionsProblem(e.Page, *format); !problem.isEmpty()) return problem;
+  const qsizetype csvs = std::count_if(files.begin(), files.end(), [](const QString& f) { return IsSweepCsvName(f); });
+  if (csvs > 0) {
+    // A sweep's CSV: its window's opening chart.
+    if (files.size() != 1) return Tr("--export draws one sweep's CSV, or results files");
+    if (e.PanelsGiven) return Tr("--panels applies to results files, not to a sweep's CSV");
+    const auto columns = ChartColumns();
+    if (std::find(columns.begin(), columns.end(), e.Column) == columns.end())
+      return Tr("--column %1: not a result column of a sweep").arg(QString::fromStdString(e.Column));
+    return {};
   }
-  if (const QString why = WriteOutputBytes(o.Path, bytes); !why.isEmpty()) return QStringLiteral("%1: %2").arg(o.Path, why);
+  if (e.ColumnGiven) return Tr("--column applies to a sweep's CSV, not to results files");
   return {};
 }
 
-int ExportPageTo(const QString& out, const QStringList& files, QString* error) {
-  *error = KindError(out);
-  if (!error->isEmpty()) return 1;
+int ExportPageTo(const THeadlessExport& e, const QStringList& files, QString* error) {
+  if (const QString problem = ExportArgumentsProblem(e, files); !problem.isEmpty()) {
+    *error = problem;
+    return 2;
+  }
+  if (files.size() == 1 && IsSweepCsvName(files.first())) {
+    try {
+      const TSweepTable table = ReadSweepCsvFile(files.first().toStdString());
+      TPageContent page;
+      page.Charts.push_back(SweepChartContent(table, NominalOf(table), {e.Column, SweepChartKinds(table).front(), {}}));
+      *error = ExportPage(page, e.Out, e.Page);
+    } catch (const TRunError& x) {
+      *error = QString::fromStdString(x.what());
+    }
+    return error->isEmpty() ? 0 : 1;
+  }
   TResultsSet set;
   for (const QString& f : files) {
     // Only complete files: a file still being written is an error here.
     try {
       ReadResultsFile(f.toStdString());
-    } catch (const TResultsReadError& e) {
-      *error = QString::fromStdString(e.what());
+    } catch (const TResultsReadError& x) {
+      *error = QString::fromStdString(x.what());
       return 1;
     }
     if (!set.Open(f, error)) return 1;
   }
   TExportOptions o;
-  o.Path = out;
-  o.Size = QSize(ExportWidth, ExportHeight);
+  o.Path = e.Out;
+  o.Page = e.Page;
+  o.Panels = e.Panels;
   *error = ExportFigure(set, nullptr, o);
   return error->isEmpty() ? 0 : 1;
 }
@@ -70,16 +107,11 @@ int ExportPageTo(const QString& out, const QStringList& files, QString* error) {
 int ExportCsvTo(const QString& out, const QString& file, QString* error) {
   try {
     const TResultsData r = ReadResultsFile(file.toStdString());
-    const QString problem = WriteTableCsv(r, out);
-    if (!problem.isEmpty()) {
-      *error = QStringLiteral("%1: %2").arg(out, problem);
-      return 1;
-    }
+    *error = WriteTableCsv(r, out);
   } catch (const TResultsReadError& e) {
     *error = QString::fromStdString(e.what());
-    return 1;
   }
-  return 0;
+  return error->isEmpty() ? 0 : 1;
 }
 
 void QuietQtMessages() {

@@ -1,5 +1,9 @@
 #include "viewer/key_figures.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
 #include "model/gap_summary.h"
 #include "model/inputs.h"
 #include "model/power_law.h"
@@ -13,7 +17,39 @@ namespace {
 // The table's positions have two decimals, its gaps three.
 std::string Decimals(double v, int d, char mark) { return FormatFixed(v, 18, d, mark); }
 
+// Of the rows around `at` whose P equals P[at], the one where |dP/dx| is least.
+double StationaryX(const TResultsData& r, std::size_t at) {
+  std::size_t lo = at, hi = at;
+  while (lo > 0 && r.P[lo - 1] == r.P[at]) --lo;
+  while (hi + 1 < r.Rows() && r.P[hi + 1] == r.P[at]) ++hi;
+  std::size_t best = at;
+  for (std::size_t k = lo; k <= hi; ++k)
+    if (std::fabs(r.DP[k]) < std::fabs(r.DP[best])) best = k;
+  return r.X[best];
+}
+
 }  // namespace
+
+TPressureSummary ShownPressureSummary(const TResultsData& r) {
+  TPressureSummary s = SummarizePressure(r.X, r.P);
+  if (r.Rows() == 0 || r.DP.size() != r.Rows()) return s;
+  const auto index = [&](double x) {
+    return static_cast<std::size_t>(std::find(r.X.begin(), r.X.end(), x) - r.X.begin());
+  };
+  s.xPmax = StationaryX(r, index(s.xPmax));
+  s.xPmin = StationaryX(r, index(s.xPmin));
+  return s;
+}
+
+double ShownValue(const TKeyFigure& k) {
+  std::string t = k.Text;
+  std::replace(t.begin(), t.end(), ',', '.');
+  const std::size_t start = t.find_first_not_of(' ');
+  if (start == std::string::npos) return k.Value;
+  double v = 0;
+  const auto [end, ec] = std::from_chars(t.data() + start, t.data() + t.size(), v);
+  return ec == std::errc() ? v : k.Value;
+}
 
 std::vector<TKeyFigure> KeyFigures(const TResultsData& r) {
   const char m = r.Mark;
@@ -29,7 +65,7 @@ std::vector<TKeyFigure> KeyFigures(const TResultsData& r) {
   if (!IsNewtonian(r.Inputs))
     k.push_back({"n", "", FormatFixed(r.Inputs.n, FlowIndexLine.P, FlowIndexLine.D, m)});
   if (r.Rows() == 0) return k;
-  const TPressureSummary s = SummarizePressure(r.X, r.P);
+  const TPressureSummary s = ShownPressureSummary(r);
   // Names and units from the table of results, numbers as the file carries them.
   auto figure = [&k](const TResultInfo& q, std::string text, double v) {
     k.push_back({std::string(q.Name), std::string(q.Unit), std::move(text), v});

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/gap_summary.h"
 #include "report/results_reader.h"
 
 namespace rollcoater {
@@ -20,6 +21,16 @@ struct TKeyFigure {
 // pressure extremes, their positions and the separating force computed from
 // the rows with the model's own summary.
 std::vector<TKeyFigure> KeyFigures(const TResultsData& r);
+
+// The pressure summary of a table as the page shows it. A file keeps three
+// digits of P, so its extreme is flat over several rows: the row of that run
+// where dP/dx is nearest zero is where the solution has it, as a case with
+// the same inputs finds it.
+TPressureSummary ShownPressureSummary(const TResultsData& r);
+
+// The value a figure's text reads as: what the file carries of it ("0.59"
+// of X1 = 0.5943), so that a case shown beside a file shows equal numbers.
+double ShownValue(const TKeyFigure& k);
 
 // The header of the table's velocity column j (0 ... TableVelocityColumns - 1).
 std::string VelocityColumn(int j);

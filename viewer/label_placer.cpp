@@ -52,25 +52,30 @@ TCurveCells::TCurveCells(const TBox& plot, double cell)
       cell_(cell),
       columns_(std::max(1, static_cast<int>(std::ceil(plot.Width / cell)))),
       rows_(std::max(1, static_cast<int>(std::ceil(plot.Height / cell)))),
-      taken_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), 0) {}
-
-void TCurveCells::Mark(double x, double y) {
-  const double i = std::floor((x - plot_.Left) / cell_), j = std::floor((y - plot_.Top) / cell_);
-  if (i >= 0 && j >= 0 && i < columns_ && j < rows_)
-    taken_[static_cast<std::size_t>(j) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(i)] = 1;
-}
+      cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_)) {}
 
 void TCurveCells::Add(const std::vector<std::pair<double, double>>& points) {
   for (std::size_t k = 0; k < points.size(); ++k) {
     auto [ax, ay] = points[k > 0 ? k - 1 : 0];
     auto [bx, by] = points[k];
-    // The part of the segment on the plot (the first point alone a segment
-    // of its own), in steps of half a cell.
+    // The part of the segment on the plot (the first point alone a segment of its own).
     if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by) ||
         !Clip(ax, ay, bx, by, plot_))
       continue;
-    const double steps = std::max(1.0, std::ceil(2 * std::hypot(bx - ax, by - ay) / cell_));
-    for (double s = 0; s <= steps; ++s) Mark(ax + (bx - ax) * s / steps, ay + (by - ay) * s / steps);
+    const auto index = static_cast<std::uint32_t>(segments_.size());
+    segments_.push_back({ax, ay, bx, by});
+    // Every cell of the segment's bounding cells that it passes through.
+    const int i0 = std::clamp(static_cast<int>(std::floor((std::min(ax, bx) - plot_.Left) / cell_)), 0, columns_ - 1);
+    const int i1 = std::clamp(static_cast<int>(std::floor((std::max(ax, bx) - plot_.Left) / cell_)), 0, columns_ - 1);
+    const int j0 = std::clamp(static_cast<int>(std::floor((std::min(ay, by) - plot_.Top) / cell_)), 0, rows_ - 1);
+    const int j1 = std::clamp(static_cast<int>(std::floor((std::max(ay, by) - plot_.Top) / cell_)), 0, rows_ - 1);
+    for (int j = j0; j <= j1; ++j)
+      for (int i = i0; i <= i1; ++i) {
+        const TBox c{plot_.Left + i * cell_, plot_.Top + j * cell_, cell_, cell_};
+        if (SegmentMeets(ax, ay, bx, by, c))
+          cells_[static_cast<std::size_t>(j) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(i)]
+              .push_back(index);
+      }
   }
 }
 
@@ -81,8 +86,11 @@ bool TCurveCells::Crosses(const TBox& b) const {
   const int j1 = std::min(rows_ - 1, static_cast<int>(std::floor((b.Bottom() - plot_.Top) / cell_)));
   for (int j = j0; j <= j1; ++j)
     for (int i = i0; i <= i1; ++i)
-      if (taken_[static_cast<std::size_t>(j) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(i)])
-        return true;
+      for (std::uint32_t k :
+           cells_[static_cast<std::size_t>(j) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(i)]) {
+        const TSegment& s = segments_[k];
+        if (SegmentMeets(s.ax, s.ay, s.bx, s.by, b)) return true;
+      }
   return false;
 }
 
@@ -92,7 +100,7 @@ TLeaderLine LeaderLine(double x, double y, const TBox& label, double markSize) {
 }
 
 std::vector<std::optional<TBox>> PlaceLabels(const std::vector<TLabelRequest>& labels, const TBox& plot,
-                                             double markSize, const TCurveCells* curves) {
+                                             double markSize, const TCurveCells* curves, bool clearOnly) {
   std::vector<TBox> taken;
   for (const TLabelRequest& l : labels)
     taken.push_back({l.X - markSize / 2, l.Y - markSize / 2, markSize, markSize});
@@ -102,11 +110,15 @@ std::vector<std::optional<TBox>> PlaceLabels(const std::vector<TLabelRequest>& l
   const double gap = markSize / 2 + 2;
   for (const TLabelRequest& l : labels) {
     std::optional<TBox> chosen;
-    const double w = l.Width, h = l.Height;
+    const double h = l.Height;
     // Rings of places around the point, each farther out by a line of text;
-    // first clear of the curves and the lines to labels, then clear of those
-    // lines only, then over both.
-    for (int pass = curves ? 0 : 1; pass < 3 && !chosen; ++pass) {
+    // first clear of the curves and the lines to labels (the text, then its
+    // short form), then clear of those lines only, then over both.
+    const int passes = clearOnly ? 1 : 3;
+    for (int attempt = 0; attempt < passes * 2 && !chosen; ++attempt) {
+      const int pass = (curves ? 0 : 1) + attempt / 2;
+      const double w = attempt % 2 == 0 ? l.Width : l.ShortWidth;
+      if (pass >= 3 || w <= 0 || (attempt % 2 == 1 && pass > (curves ? 0 : 1))) continue;
       for (int ring = 0; ring < 8 && !chosen; ++ring) {
         const double d = gap + ring * h;
         const TBox places[] = {

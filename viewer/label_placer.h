@@ -1,6 +1,7 @@
 #pragma once
 // Places the labels of marked points (Pmax, Pmin, H0, H1) so that none
 // overlaps another, a mark, or the edge of the plot. No toolkit involved.
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -19,23 +20,28 @@ struct TBox {
 struct TLabelRequest {
   double X = 0, Y = 0;           // the marked point
   double Width = 0, Height = 0;  // the label's text
+  double ShortWidth = 0;         // a shorter text (a number) to try where the text has no clear place; 0: none
 };
 
-// Where the curves run over a plot: the cells of a grid of `cell` units that
-// a curve passes through.
+// Where the curves run over a plot: their segments, found through the cells
+// of a grid of `cell` units that each passes through.
 class TCurveCells {
 public:
   TCurveCells(const TBox& plot, double cell);
   // A polyline of points (x, y) in screen units.
   void Add(const std::vector<std::pair<double, double>>& points);
+  // A segment of a curve passes through the box.
   bool Crosses(const TBox& b) const;
 
 private:
-  void Mark(double x, double y);
+  struct TSegment {
+    double ax, ay, bx, by;
+  };
   TBox plot_;
   double cell_;
   int columns_, rows_;
-  std::vector<char> taken_;
+  std::vector<TSegment> segments_;
+  std::vector<std::vector<std::uint32_t>> cells_;  // the segments through each cell
 };
 
 // The line from a marked point (x, y) to the nearest point of its label;
@@ -51,9 +57,12 @@ TLeaderLine LeaderLine(double x, double y, const TBox& label, double markSize);
 // farther out) that lies inside `plot` and is clear of every label placed
 // before it, of every mark (a square of `markSize` around each point) and,
 // where there is such a place, of the curves and of the lines to far labels.
-// A label with no place clear of labels and marks is left out.
+// A label with no place clear of labels and marks is left out. With
+// `clearOnly`, a label goes only where it is clear of the curves and lines
+// as well: its short text where its text has no such place, else none.
 std::vector<std::optional<TBox>> PlaceLabels(const std::vector<TLabelRequest>& labels, const TBox& plot,
-                                             double markSize, const TCurveCells* curves = nullptr);
+                                             double markSize, const TCurveCells* curves = nullptr,
+                                             bool clearOnly = false);
 
 // The marks worth a label: an extreme no larger than `roundOff` times the
 // largest magnitude of its data set is the solution's round-off, not a feature.

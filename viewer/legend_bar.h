@@ -7,19 +7,9 @@
 
 #include <vector>
 
-#include "viewer/results_set.h"
+#include "viewer/chart_content.h"
 
 namespace rollcoater {
-
-struct TLegendItem {
-  QString Key;   // EntryKey of the file or case; empty for a line style
-  QString Text;  // "a.txt", "b.txt (disappeared)", "solid: P, u at the inlet"
-  QColor Colour;
-  Qt::PenStyle Style = Qt::SolidLine;
-  qreal Width = 2;
-  bool Greyed = false;  // disappeared, or a case whose inputs fail
-  bool Hidden = false;  // hidden from the charts by the user
-};
 
 class TLegendBar : public QWidget {
   Q_OBJECT

@@ -4,7 +4,9 @@
 #include <QIcon>
 
 #include <clocale>
+#include <cmath>
 #include <csignal>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,14 +31,23 @@ bool UseOffscreenWhenHeadless(int argc, char* argv[]) {
 
 constexpr const char* Usage =
     "usage: rollcoater-view [FILE...]\n"
-    "       rollcoater-view --export OUT.png|OUT.svg FILE...\n"
+    "       rollcoater-view --export OUT.png|OUT.svg|OUT.pdf [--size WxHmm] [--dpi N]\n"
+    "                       [--font-pt P] [--panels pressure,gap,velocity,flow,table]\n"
+    "                       [--column NAME] FILE...\n"
     "       rollcoater-view --csv OUT.csv FILE\n"
     "\n"
     "Plots results files of the reverse roll coater calculator: pressure, gap,\n"
     "velocity profiles, the flow in the gap and key figures. With --export or\n"
     "--csv it writes without showing a window and needs no display. A FILE\n"
     "ending in .csv (a sweep's CSV or a tolerance table) opens as a chart.\n"
-    "  --export <OUT>  render the page of the FILEs to OUT (.png or .svg) and exit\n"
+    "  --export <OUT>  draw the page of the FILEs (or the chart of one CSV) to\n"
+    "                  OUT, a .png picture or an .svg or .pdf drawing, and exit\n"
+    "  --size <WxHmm>  the page's width and height in mm (170, height as the\n"
+    "                  panels need; \"170mm\" gives the width alone)\n"
+    "  --dpi <N>       a PNG's pixels per inch (300)\n"
+    "  --font-pt <P>   the text's size in points (8, at least 6)\n"
+    "  --panels <LIST> the parts of the page (all): pressure,gap,velocity,flow,table\n"
+    "  --column <NAME> a CSV's result column (Hr)\n"
     "  --csv <OUT>     write the table of FILE to OUT as CSV and exit\n"
     "  --help          this text        --version  the program's version\n"
     "Exit status: 0 done, 1 a file could not be read or written, 2 usage.\n";
@@ -60,13 +71,25 @@ int main(int argc, char* argv[]) {
   parser.addHelpOption();
   parser.addVersionOption();
   const QCommandLineOption exportOption(QStringLiteral("export"),
-                                        QStringLiteral("Render the page of FILEs to OUT (.png or .svg) and exit."),
+                                        QStringLiteral("Draw the page of FILEs to OUT (.png, .svg or .pdf) and exit."),
                                         QStringLiteral("OUT"));
   const QCommandLineOption csvOption(QStringLiteral("csv"),
                                      QStringLiteral("Write the table of FILE to OUT as CSV and exit."),
                                      QStringLiteral("OUT"));
+  const QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("The page's size in mm: WxHmm."),
+                                      QStringLiteral("WxHmm"));
+  const QCommandLineOption dpiOption(QStringLiteral("dpi"), QStringLiteral("A PNG's pixels per inch."),
+                                     QStringLiteral("N"));
+  const QCommandLineOption fontOption(QStringLiteral("font-pt"), QStringLiteral("The text's size in points."),
+                                      QStringLiteral("P"));
+  const QCommandLineOption panelsOption(QStringLiteral("panels"), QStringLiteral("The parts of the page."),
+                                        QStringLiteral("LIST"));
+  const QCommandLineOption columnOption(QStringLiteral("column"), QStringLiteral("A CSV's result column."),
+                                        QStringLiteral("NAME"));
   parser.addOption(exportOption);
   parser.addOption(csvOption);
+  const QList<QCommandLineOption> pageOptions = {sizeOption, dpiOption, fontOption, panelsOption, columnOption};
+  for (const QCommandLineOption& o : pageOptions) parser.addOption(o);
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   if (!parser.parse(arguments)) {
@@ -91,6 +114,49 @@ int main(int argc, char* argv[]) {
     PrintError(QStringLiteral("--csv needs exactly one FILE"));
     return 2;
   }
+  for (const QCommandLineOption& o : pageOptions)
+    if (parser.isSet(o) && !exporting) {
+      PrintError(QStringLiteral("--%1 applies to --export").arg(o.names().first()));
+      return 2;
+    }
+  rollcoater::THeadlessExport e;
+  if (exporting) {
+    e.Out = parser.value(exportOption);
+    if (parser.isSet(sizeOption) &&
+        !rollcoater::ParsePageSize(parser.value(sizeOption), &e.Page.WidthMm, &e.Page.HeightMm)) {
+      PrintError(QStringLiteral("--size %1: expected WxHmm, as 170x120mm").arg(parser.value(sizeOption)));
+      return 2;
+    }
+    double dpi = e.Page.Dpi;
+    if (parser.isSet(dpiOption) && (!rollcoater::ParseNumber(parser.value(dpiOption), &dpi) || dpi != std::floor(dpi) ||
+                                    dpi < 1 || dpi > 1e6)) {
+      PrintError(QStringLiteral("--dpi %1: expected a whole number, as 300").arg(parser.value(dpiOption)));
+      return 2;
+    }
+    e.Page.Dpi = static_cast<int>(dpi);
+    if (parser.isSet(fontOption) && !rollcoater::ParseNumber(parser.value(fontOption), &e.Page.FontPt)) {
+      PrintError(QStringLiteral("--font-pt %1: expected a number of points, as 8").arg(parser.value(fontOption)));
+      return 2;
+    }
+    if (parser.isSet(panelsOption)) {
+      const std::optional<unsigned> panels = rollcoater::ParsePanels(parser.value(panelsOption));
+      if (!panels) {
+        PrintError(QStringLiteral("--panels %1: expected names from pressure,gap,velocity,flow,table")
+                       .arg(parser.value(panelsOption)));
+        return 2;
+      }
+      e.Panels = *panels;
+      e.PanelsGiven = true;
+    }
+    if (parser.isSet(columnOption)) {
+      e.Column = parser.value(columnOption).toStdString();
+      e.ColumnGiven = true;
+    }
+    if (const QString problem = rollcoater::ExportArgumentsProblem(e, files); !problem.isEmpty()) {
+      PrintError(problem);
+      return 2;
+    }
+  }
 
   if (UseOffscreenWhenHeadless(argc, argv)) rollcoater::QuietQtMessages();
   QApplication app(argc, argv);
@@ -107,7 +173,7 @@ int main(int argc, char* argv[]) {
 
   if (exporting || csv) {
     QString error;
-    const int status = exporting ? rollcoater::ExportPageTo(parser.value(exportOption), files, &error)
+    const int status = exporting ? rollcoater::ExportPageTo(e, files, &error)
                                  : rollcoater::ExportCsvTo(parser.value(csvOption), files.first(), &error);
     if (status != 0) PrintError(error);
     return status;

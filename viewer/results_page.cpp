@@ -2,16 +2,13 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QSvgGenerator>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -19,10 +16,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/inputs.h"
 #include "viewer/figure_text.h"
 #include "viewer/flow_map_widget.h"
-#include "viewer/key_figures.h"
 #include "viewer/legend_bar.h"
 
 namespace rollcoater {
@@ -101,6 +96,8 @@ TResultsPage::TResultsPage(const TResultsSet& files, QWidget* parent)
   figures_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   figures_->setSelectionMode(QAbstractItemView::NoSelection);
   figures_->setFocusPolicy(Qt::StrongFocus);
+  // Tab leaves the table for the next field; the arrows still move in it.
+  figures_->setTabKeyNavigation(false);
   figures_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
   figures_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
   figures_->setMinimumWidth(150);
@@ -163,22 +160,20 @@ void TResultsPage::Refresh() {
 }
 
 void TResultsPage::FillLegend(const std::vector<TOpenFile>& entries) {
-  std::vector<TLegendItem> items;
-  for (const TOpenFile& f : entries) {
-    if (!f.Data) continue;
-    const QPen pen = CurvePen(f, Qt::SolidLine);
-    items.push_back({EntryKey(f), LegendName(f), pen.color(), Qt::SolidLine, pen.widthF(), f.Greyed(),
-                     style_.Hidden.contains(EntryKey(f))});
-  }
-  const QColor key(90, 90, 90);
-  items.push_back({{}, tr("solid: P, H, u at the inlet"), key, Qt::SolidLine, 1.5, false, false});
-  items.push_back({{}, tr("dashed: dP/dx, u at the picked x"), key, Qt::DashLine, 1.5, false, false});
-  legend_->SetItems(std::move(items));
+  legend_->SetItems(ResultsLegend(entries, style_.Hidden));
 }
 
-// The figures never take more than three eighths of the page from the charts; they scroll.
+// The figures take three eighths of the page, or up to five twelfths where
+// their columns need it (two files and a case at 1280 x 800); beyond that they scroll.
+void TResultsPage::FitFiguresWidth() {
+  const int needed = figures_->verticalHeader()->sizeHint().width() + figures_->horizontalHeader()->length() +
+                     2 * figures_->frameWidth() + figures_->verticalScrollBar()->sizeHint().width();
+  const int most = std::clamp(needed, width() * 3 / 8, width() * 5 / 12);
+  figures_->setMaximumWidth(std::max(figures_->minimumWidth(), most));
+}
+
 void TResultsPage::resizeEvent(QResizeEvent* event) {
-  figures_->setMaximumWidth(std::max(figures_->minimumWidth(), width() * 3 / 8));
+  FitFiguresWidth();
   QWidget::resizeEvent(event);
 }
 
@@ -226,9 +221,7 @@ void TResultsPage::FillFlowMap(const std::vector<TOpenFile>& entries) {
   std::vector<const TOpenFile*> maps;
   for (const TOpenFile& f : entries)
     if (f.Data && f.Data->Rows() > 0) maps.push_back(&f);
-  // The chosen entry while it has a solution, else the first that has.
-  const TOpenFile* shown = FindEntry(entries, mapKey_);
-  if (!shown || !shown->Data || shown->Data->Rows() == 0) shown = maps.empty() ? nullptr : maps.front();
+  const TOpenFile* shown = FlowMapEntryOf(entries, mapKey_);
   if (shown) mapKey_ = EntryKey(*shown);
   const QSignalBlocker quiet(mapChoice_);
   mapChoice_->clear();
@@ -240,78 +233,41 @@ void TResultsPage::FillFlowMap(const std::vector<TOpenFile>& entries) {
   map_->SetEntry(shown);
 }
 
-void TResultsPage::FillFigures(const std::vector<TOpenFile>& entries) {
-  // A file's figures, or a case's own.
-  auto figuresOf = [](const TOpenFile& f) {
-    if (f.Live) return f.Figures;
-    return f.Data ? KeyFigures(*f.Data) : std::vector<TKeyFigure>{};
-  };
-  // Rows: the inputs and the figures of every file, each where its list has
-  // it (n after Mu), then the figures only the cases have, in their order.
-  std::vector<TKeyFigure> names = KeyFigures(TResultsData{});
-  std::vector<std::vector<TKeyFigure>> columns;
-  for (const TOpenFile& f : entries) {
-    columns.push_back(figuresOf(f));
-    std::size_t next = 0;  // after the row of the list's figure before
-    for (const TKeyFigure& k : columns.back()) {
-      const auto at = std::find_if(names.begin(), names.end(), [&](const TKeyFigure& n) { return n.Name == k.Name; });
-      if (at != names.end()) {
-        next = static_cast<std::size_t>(at - names.begin()) + 1;
-      } else if (f.Live && InputIndex(k.Name) < 0) {
-        names.push_back(k);
-      } else {
-        names.insert(names.begin() + static_cast<std::ptrdiff_t>(next), k);
-        ++next;
-      }
-    }
-  }
+void TResultsPage::FillFigures(const std::vector<TOpenFile>& entries) { FillFiguresTable(FiguresTableOf(entries)); }
+
+void TResultsPage::FillFiguresTable(const TFiguresTable& t) {
+  figuresShown_ = t;
   QStringList heads;
-  for (const TOpenFile& f : entries) heads << f.Name();
-  const bool sameShape = figures_->rowCount() == static_cast<int>(names.size()) && heads == figureHeads_;
+  for (const TFiguresTable::TColumn& c : t.Columns) heads << c.Head;
+  const int rows = static_cast<int>(t.Rows.size()), columns = static_cast<int>(t.Columns.size());
+  const bool sameShape = figures_->rowCount() == rows && heads == figureHeads_;
   figureHeads_ = heads;
   if (!sameShape) figures_->clear();
-  figures_->setRowCount(static_cast<int>(names.size()));
-  figures_->setColumnCount(static_cast<int>(entries.size()));
+  figures_->setRowCount(rows);
+  figures_->setColumnCount(columns);
   // A cell that reads as it did stays: every new item is a change the table lays out.
   auto same = [](const QTableWidgetItem* shown, const QTableWidgetItem& fresh) {
     return shown && shown->text() == fresh.text() && shown->data(Qt::UserRole) == fresh.data(Qt::UserRole) &&
            shown->toolTip() == fresh.toolTip() && shown->foreground() == fresh.foreground();
   };
-  for (int i = 0; i < static_cast<int>(names.size()); ++i) {
-    const TKeyFigure& k = names[static_cast<std::size_t>(i)];
-    // The units of the row's figures: Mu is K, in Pa.s^n, for a power-law liquid.
-    QStringList units;
-    for (const std::vector<TKeyFigure>& column : columns)
-      for (const TKeyFigure& x : column)
-        if (x.Name == k.Name && !x.Unit.empty() && !units.contains(QString::fromStdString(x.Unit)))
-          units << QString::fromStdString(x.Unit);
-    if (units.isEmpty() && !k.Unit.empty()) units << QString::fromStdString(k.Unit);
-    const QString unit = units.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(units.join(tr(" or ")));
-    const QTableWidgetItem head(QString::fromStdString(k.Name) + unit);
+  for (int i = 0; i < rows; ++i) {
+    const QTableWidgetItem head(t.Rows[static_cast<std::size_t>(i)].Head);
     if (!same(figures_->verticalHeaderItem(i), head)) figures_->setVerticalHeaderItem(i, new QTableWidgetItem(head));
   }
-  for (int c = 0; c < static_cast<int>(entries.size()); ++c) {
-    const TOpenFile& f = entries[static_cast<std::size_t>(c)];
-    QTableWidgetItem head(f.Name());
-    head.setForeground(CurveColour(f));
-    head.setToolTip(f.Live ? tr("Computed by the viewer") : f.Path);
+  for (int c = 0; c < columns; ++c) {
+    const TFiguresTable::TColumn& col = t.Columns[static_cast<std::size_t>(c)];
+    QTableWidgetItem head(col.Head);
+    head.setForeground(col.Colour);
+    head.setToolTip(col.Tip);
     if (!same(figures_->horizontalHeaderItem(c), head)) figures_->setHorizontalHeaderItem(c, new QTableWidgetItem(head));
-    const std::vector<TKeyFigure>& k = columns[static_cast<std::size_t>(c)];
-    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
-      const TKeyFigure& row = names[static_cast<std::size_t>(i)];
-      const auto found = std::find_if(k.begin(), k.end(), [&](const TKeyFigure& x) { return x.Name == row.Name; });
-      QTableWidgetItem item;
-      if (found != k.end()) {
-        // Four digits to read; every digit the value carries in the tooltip and on copy.
-        const QString full = QString::fromStdString(found->Text);
-        item.setText(QString::fromStdString(EngineeringText(found->Value)));
-        item.setData(Qt::UserRole, full);
-        item.setToolTip(found->Unit.empty() ? full : full + QLatin1Char(' ') + QString::fromStdString(found->Unit));
-      } else {
-        item.setText(QStringLiteral("\u2014"));
-      }
+    for (int i = 0; i < rows; ++i) {
+      const TFiguresTable::TRow& row = t.Rows[static_cast<std::size_t>(i)];
+      // Four digits to read; every digit the value carries in the tooltip and on copy.
+      QTableWidgetItem item(row.Cells[c]);
+      item.setData(Qt::UserRole, row.Full[c]);
+      item.setToolTip(row.Units[c].isEmpty() ? row.Full[c] : row.Full[c] + QLatin1Char(' ') + row.Units[c]);
       item.setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      if (f.Greyed()) item.setForeground(Qt::gray);
+      if (col.Greyed) item.setForeground(Qt::gray);
       if (!same(figures_->item(i, c), item)) figures_->setItem(i, c, new QTableWidgetItem(item));
     }
   }
@@ -323,79 +279,10 @@ void TResultsPage::FillFigures(const std::vector<TOpenFile>& entries) {
     const int numberWidth = figures_->fontMetrics().horizontalAdvance(QStringLiteral("-888.8e-18")) + 12;
     for (int c = 0; c < figures_->columnCount(); ++c)
       if (figures_->columnWidth(c) < numberWidth) figures_->setColumnWidth(c, numberWidth);
+    FitFiguresWidth();
   }
 }
 
-QString TResultsPage::FiguresText() const {
-  QString s;
-  for (int c = 0; c < figures_->columnCount(); ++c) s += QLatin1Char('\t') + figures_->horizontalHeaderItem(c)->text();
-  s += QLatin1Char('\n');
-  for (int r = 0; r < figures_->rowCount(); ++r) {
-    s += figures_->verticalHeaderItem(r)->text();
-    for (int c = 0; c < figures_->columnCount(); ++c) {
-      const QTableWidgetItem* item = figures_->item(r, c);
-      s += QLatin1Char('\t') + (item ? item->data(Qt::UserRole).toString() : QString());
-    }
-    s += QLatin1Char('\n');
-  }
-  return s;
-}
-
-void TResultsPage::SetPanels(unsigned panels) {
-  legend_->setVisible(panels & (PanelPressure | PanelGap | PanelVelocity));
-  pressure_->setVisible(panels & PanelPressure);
-  gap_->setVisible(panels & PanelGap);
-  velocity_->setVisible(panels & PanelVelocity);
-  mapBox_->setVisible(panels & PanelFlowMap);
-  figures_->setVisible(panels & PanelFigures);
-  // A static picture has no list to choose from: the map's title names its entry.
-  mapChoice_->setVisible(false);
-}
-
-void TResultsPage::SetAnnotations(bool on) {
-  style_.Annotations = on;
-  Refresh();
-}
-
-void TResultsPage::ShowAs(const TResultsPage& other) {
-  cases_ = other.cases_;
-  style_.Hidden = other.style_.Hidden;
-  picked_ = other.picked_;
-  mapKey_ = other.mapKey_;
-  Refresh();
-}
-
-QImage TResultsPage::RenderImage(qreal scale) {
-  QImage img((size() * scale), QImage::Format_ARGB32_Premultiplied);
-  img.setDevicePixelRatio(scale);
-  img.fill(Qt::white);
-  map_->SetRenderRatio(scale);
-  {
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    render(&p);
-  }
-  map_->SetRenderRatio(1);
-  return img;
-}
-
-QByteArray TResultsPage::SvgBytes() {
-  QByteArray bytes;
-  QBuffer out(&bytes);
-  out.open(QIODevice::WriteOnly);
-  QSvgGenerator svg;
-  svg.setOutputDevice(&out);
-  svg.setSize(size());
-  svg.setViewBox(rect());
-  svg.setTitle(tr("Rollcoater results"));
-  svg.setDescription(tr("Pressure, gap, velocity profiles, flow map and key figures"));
-  map_->SetRenderRatio(2);
-  {
-    QPainter p(&svg);
-    render(&p);
-  }
-  map_->SetRenderRatio(1);
-  return bytes;
-}
+QString TResultsPage::FiguresText() const { return FiguresTableText(figuresShown_); }
 
 }  // namespace rollcoater

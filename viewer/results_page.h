@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "viewer/charts.h"
+#include "viewer/page_content.h"
 #include "viewer/results_set.h"
 
 class QComboBox;
@@ -31,16 +32,6 @@ signals:
 protected:
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-};
-
-// The parts of the page an export may leave out.
-enum TPanel : unsigned {
-  PanelPressure = 1,
-  PanelGap = 2,
-  PanelVelocity = 4,
-  PanelFlowMap = 8,
-  PanelFigures = 16,
-  PanelAll = 31,
 };
 
 class TResultsPage : public QWidget {
@@ -70,16 +61,8 @@ public:
   void ChooseFlowMap(const QString& key);
   QString FlowMapEntry() const { return mapKey_; }
 
-  // What a static picture shows: its panels and whether the marks are labelled.
-  void SetPanels(unsigned panels);
-  void SetAnnotations(bool on);
-  // Takes what `other` shows: its cases, hidden entries, picked x, flow map.
-  void ShowAs(const TResultsPage& other);
-
-  // Renders the page at `scale` device pixels per pixel onto a white image.
-  QImage RenderImage(qreal scale);
-  // Writes the page as a vector drawing; false when the file cannot be written.
-  QByteArray SvgBytes();
+  // What the page shows of its entries: the picked x, hidden entries, the flow map's entry.
+  TResultsView View() const { return {picked_, style_, mapKey_}; }
 
   // The key figures as tab-separated text with every digit the values carry.
   QString FiguresText() const;
@@ -96,7 +79,10 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
 
 private:
+  // The figures' widest share of the page: see resizeEvent.
+  void FitFiguresWidth();
   void FillFigures(const std::vector<TOpenFile>& entries);
+  void FillFiguresTable(const TFiguresTable& t);
   void FillFlowMap(const std::vector<TOpenFile>& entries);
   void FillLegend(const std::vector<TOpenFile>& entries);
 
@@ -114,6 +100,7 @@ private:
   TChartStyle style_;
   QString mapKey_;
   QStringList figureHeads_;  // the columns the table's widths were set for
+  TFiguresTable figuresShown_;
 };
 
 }  // namespace rollcoater

@@ -1,15 +1,13 @@
 #pragma once
-// The charts of a sweep's CSV or a tolerance table: a result column over the
-// one varied input, or the histogram of a result column with the value of the
-// nominal case (the inputs' medians) marked; one window per file.
-#include <QChart>
+// The window of a sweep's CSV or a tolerance table: the chart of one result
+// column (sweep_content.h) in the results page's chart view, with its
+// column, kind and log axis chosen, and its export. One window per file.
 #include <QWidget>
 
-#include <optional>
+#include "viewer/charts.h"
+#include "viewer/sweep_content.h"
 
-#include "viewer/sweep_table.h"
-
-class QChartView;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 
@@ -23,16 +21,6 @@ bool IsSweepCsvName(const QString& path);
 // `parent`; false and the reason in `error` when it cannot be read.
 bool OpenSweepChart(const QString& path, QWidget* parent, QString* error);
 
-// "Hr (cm)", "trials": a column's axis title.
-QString AxisTitle(std::string_view column);
-
-// The column over the varied input, one line through the complete rows.
-QChart* NewSweepLineChart(const TLineData& d);
-
-// The column's counts as bars from bin edge to bin edge, and a dashed vertical
-// line at `nominal` when there is one.
-QChart* NewHistogramChart(const THistogram& h, std::string_view column, std::optional<double> nominal);
-
 class TSweepChartView : public QWidget {
   Q_OBJECT
 public:
@@ -40,19 +28,27 @@ public:
   TSweepChartView(TSweepTable table, const QString& name, QWidget* parent = nullptr);
 
   QComboBox* ColumnBox() const { return column_; }
-  QComboBox* KindBox() const { return kind_; }  // "Line over NAME" (only when one input varies), "Histogram"
-  QChartView* View() const { return view_; }
+  // "Line over NAME" (one input varies), "Curves over NAME" (a grid of two), "Histogram"
+  QComboBox* KindBox() const { return kind_; }
+  QCheckBox* LogBox() const { return log_; }
+  TZoomChartView* View() const { return view_; }
+  const TChartContent& Content() const { return content_; }
   const TNominal& Nominal() const { return nominal_; }
+  TSweepChartChoice Choice() const;
 
 private:
   void Redraw();
+  void Export();
 
   TSweepTable table_;
   TNominal nominal_;
+  QString name_;
   QComboBox* column_;
   QComboBox* kind_;
+  QCheckBox* log_;
   QLabel* note_;
-  QChartView* view_;
+  TZoomChartView* view_;
+  TChartContent content_;
 };
 
 }  // namespace rollcoater

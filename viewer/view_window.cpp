@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -24,9 +25,9 @@
 #include "ui/windows/screen_centring.h"
 #include "viewer/case_panel.h"
 #include "viewer/export_dialog.h"
+#include "viewer/export_file.h"
 #include "viewer/headless.h"
 #include "viewer/key_figures.h"
-#include "viewer/output_bytes.h"
 #include "viewer/results_page.h"
 #include "viewer/sweep_charts.h"
 
@@ -45,7 +46,9 @@ const std::array<QColor, 4> CaseColours = {QColor(0x33, 0x22, 0x88), QColor(0x44
 
 }  // namespace
 
-QString WriteTableCsv(const TResultsData& r, const QString& path) { return WriteOutputBytes(path, TableCsv(r)); }
+QString WriteTableCsv(const TResultsData& r, const QString& path) {
+  return WriteExportFile(path, QByteArray::fromStdString(TableCsv(r)));
+}
 
 TViewWindow::TViewWindow(QWidget* parent)
     : QMainWindow(parent),
@@ -67,6 +70,7 @@ TViewWindow::TViewWindow(QWidget* parent)
   casesDock_->hide();
   connect(casesDock_, &QDockWidget::topLevelChanged, this, &TViewWindow::PlaceDock);
   BuildMenus();
+  qApp->installEventFilter(this);
   connect(&set_, &TResultsSet::Changed, this, &TViewWindow::Update);
   const QByteArray geometry = QSettings().value(GeometryKey).toByteArray();
   restored_ = !geometry.isEmpty() && restoreGeometry(geometry);
@@ -199,13 +203,12 @@ void TViewWindow::FillCsvMenu() {
 
 void TViewWindow::ChooseAndExport() {
   const TKeyboardReturn back(this);
-  TExportOptions start;
-  start.Path = lastExport_.isEmpty() ? QDir(LastFolder()).filePath(QStringLiteral("results.png")) : lastExport_;
-  start.Size = page_->size().expandedTo(QSize(800, 500));
-  TExportDialog dialog(start, this);
+  TExportOptions start = lastExport_;
+  if (start.Path.isEmpty()) start.Path = QDir(LastFolder()).filePath(QStringLiteral("results.png"));
+  TExportDialog dialog(start, true, this);
   if (dialog.exec() != QDialog::Accepted) return;
   const TExportOptions o = dialog.Options();
-  lastExport_ = o.Path;
+  lastExport_ = o;
   const QString error = ExportFigure(set_, page_, o);
   if (!error.isEmpty()) QMessageBox::warning(this, tr("Export"), error);
   else statusBar()->showMessage(tr("Wrote %1").arg(o.Path), 5000);
@@ -230,7 +233,7 @@ void TViewWindow::ExportCsv(int index) {
   const QString path = QFileDialog::getSaveFileName(this, tr("Export table"), suggested, tr("CSV files (*.csv)"));
   if (path.isEmpty()) return;
   const QString error = WriteTableCsv(*table, path);
-  if (!error.isEmpty()) QMessageBox::warning(this, tr("Export"), tr("Cannot write %1: %2").arg(path, error));
+  if (!error.isEmpty()) QMessageBox::warning(this, tr("Export"), error);
   else statusBar()->showMessage(tr("Wrote %1").arg(path), 5000);
 }
 
@@ -280,6 +283,20 @@ QString TViewWindow::StatusText() const { return status_->text(); }
 void TViewWindow::closeEvent(QCloseEvent* event) {
   QSettings().setValue(GeometryKey, saveGeometry());
   QMainWindow::closeEvent(event);
+}
+
+bool TViewWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::ShortcutOverride) return QMainWindow::eventFilter(watched, event);
+  auto* w = qobject_cast<QWidget*>(watched);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (!w || w->window() != this || !(key->modifiers() & Qt::ControlModifier)) return false;
+  const QKeySequence pressed(key->keyCombination());
+  for (const QAction* a : menuBar()->findChildren<QAction*>())
+    if (a->shortcutContext() == Qt::WindowShortcut && a->isEnabled() && a->shortcut() == pressed) {
+      event->ignore();  // not the field's: the shortcut map's
+      return true;
+    }
+  return false;
 }
 
 void TViewWindow::dragEnterEvent(QDragEnterEvent* event) {

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include "viewer/export_dialog.h"
 #include "viewer/results_set.h"
 
 class QDockWidget;
@@ -47,6 +48,9 @@ protected:
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  // The window's shortcuts go before a field's own use of the keys (a line
+  // edit's Ctrl+E, "end of line").
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void BuildMenus();
@@ -70,7 +74,7 @@ private:
   int casesMade_ = 0;
   bool shownBefore_ = false;
   bool restored_ = false;  // the geometry of the last session was taken
-  QString lastExport_;
+  TExportOptions lastExport_;
 };
 
 // Writes the table of one file as CSV. An empty text on success, else the reason.

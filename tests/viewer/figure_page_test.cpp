@@ -6,10 +6,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
+#include <QMap>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -173,6 +176,64 @@ TEST(FigurePage, FourFilesLabelsNeverOverprintNorLeaveThePlot) {
   }
 }
 
+// Whether the segment a-b passes through `r`: points along it a tenth of a
+// pixel apart, the test's own geometry rather than the placer's.
+bool SegmentThrough(QPointF a, QPointF b, const QRectF& r) {
+  const int steps = std::max(1, static_cast<int>(std::hypot(b.x() - a.x(), b.y() - a.y()) * 10));
+  for (int i = 0; i <= steps; ++i)
+    if (r.contains(a + (b - a) * (static_cast<double>(i) / steps))) return true;
+  return false;
+}
+
+// On screen no label crosses a curve or a leader line; a mark whose text has
+// no clear place shows a number, and the key below the plot gives its text.
+TEST(FigurePage, LabelsOnScreenAreClearOfEveryLineOrNumberedWithAKey) {
+  QTemporaryDir dir;
+  TViewWindow window;
+  window.OpenFiles(WriteFourFiles(dir));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  for (QSize size : {QSize(1180, 720), QSize(1920, 1050), QSize(900, 600)}) {
+    window.resize(size);
+    QApplication::processEvents();
+    for (QChartView* v : {window.Page()->PressureView(), window.Page()->GapView()}) {
+      SCOPED_TRACE(std::to_string(size.width()) + " " + v->chart()->title().toStdString());
+      QChart* chart = v->chart();
+      TChartLabels* labels = TChartLabels::Of(chart);
+      std::vector<QRectF> texts;
+      QStringList numbers;
+      for (QGraphicsItem* item : chart->childItems())
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item); t && t->isVisible() && t->zValue() == 100 &&
+                                                                   chart->plotArea().contains(t->pos())) {
+          texts.push_back(t->mapRectToParent(t->boundingRect()).adjusted(1, 1, -1, -1));
+          bool number = false;
+          t->text().toInt(&number);
+          if (number) numbers << t->text();
+        }
+      for (QAbstractSeries* s : chart->series()) {
+        auto* line = qobject_cast<QLineSeries*>(s);
+        if (!line || !line->isVisible()) continue;
+        const QList<QPointF> points = line->points();
+        for (qsizetype i = 1; i < points.size(); ++i) {
+          const QPointF a = chart->mapToPosition(points[i - 1], line), b = chart->mapToPosition(points[i], line);
+          for (const QRectF& r : texts) ASSERT_FALSE(SegmentThrough(a, b, r)) << line->name().toStdString();
+        }
+      }
+      for (QGraphicsItem* item : chart->childItems()) {
+        auto* leader = dynamic_cast<QGraphicsLineItem*>(item);
+        if (!leader || !leader->isVisible()) continue;
+        for (const QRectF& r : texts) {
+          EXPECT_FALSE(SegmentThrough(leader->line().p1(), leader->line().p2(), r));
+        }
+      }
+      const QStringList key = labels->Key();
+      for (const QString& n : numbers)
+        EXPECT_TRUE(std::any_of(key.begin(), key.end(), [&](const QString& k) { return k.startsWith(n + "  "); }))
+            << n.toStdString();
+    }
+  }
+}
+
 TEST(FigurePage, TheLegendHidesAnEntryEverywhereAndADoubleClickShowsItAlone) {
   QTemporaryDir dir;
   TViewWindow window;
@@ -237,8 +298,8 @@ TEST(FigurePage, CtrlCCopiesTheFiguresWithEveryDigit) {
 }
 
 TEST(FigurePage, ANewtonianAndAPowerLawFileShareTheFiguresRows) {
-  // The power-law file's n sits after Mu, whose unit is the Newtonian file's
-  // Pa.s or the power-law file's consistency in Pa.s^n.
+  // n sits after Mu, whose unit each cell gives: the Newtonian file's Pa.s,
+  // the power-law file's consistency in Pa.sⁿ.
   QTemporaryDir dir;
   QStringList paths;
   for (double n : {1.0, 0.6}) {
@@ -254,8 +315,12 @@ TEST(FigurePage, ANewtonianAndAPowerLawFileShareTheFiguresRows) {
   window.OpenFiles(paths);
   QStringList lines = window.Page()->FiguresText().split('\n');
   ASSERT_GT(lines.size(), 9);
-  EXPECT_EQ(lines[7], QStringLiteral("Mu (Pa.s or Pa.s^n)\t0.0500\t0.0500"));
-  EXPECT_EQ(lines[8], QStringLiteral("n\t\t0.600"));
+  EXPECT_EQ(lines[7], QStringLiteral("Mu\t0.0500\t0.0500"));
+  EXPECT_EQ(lines[8], QStringLiteral("n\t1\t0.600"));
+  QTableWidget* t = window.Page()->Figures();
+  EXPECT_EQ(t->item(6, 0)->text(), QStringLiteral("0.05 Pa.s"));
+  EXPECT_EQ(t->item(6, 1)->text(), QStringLiteral("0.05 Pa.s\u207f"));
+  EXPECT_EQ(t->item(7, 1)->text(), QStringLiteral("0.6"));
   EXPECT_EQ(lines[9].section('\t', 0, 0), QStringLiteral("N"));
   // A case's own figures come after the files' ones.
   window.AddCase();
@@ -314,6 +379,22 @@ TEST_F(SmallScreen, WithACaseOpenTheWindowWorksAt1180By720) {
   ASSERT_FALSE(target->placeholderText().isEmpty());
   EXPECT_LE(target->fontMetrics().horizontalAdvance(target->placeholderText()) + 12, target->width())
       << target->placeholderText().toStdString() << " in " << target->width();
+}
+
+// At 1280 x 800 the figures of both files and the case are all in sight: no
+// column scrolled away, none cut at the table's edge.
+TEST_F(SmallScreen, At1280By800TheFiguresShowEveryColumnWhole) {
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.resize(1280, 800);
+  QApplication::processEvents();
+  ASSERT_EQ(window.size(), QSize(1280, 800));
+  QTableWidget* t = window.Page()->Figures();
+  ASSERT_EQ(t->columnCount(), 3);
+  EXPECT_FALSE(t->horizontalScrollBar()->isVisible());
+  const int last = t->columnCount() - 1;
+  EXPECT_LE(t->columnViewportPosition(last) + t->columnWidth(last), t->viewport()->width());
+  EXPECT_GE(t->columnViewportPosition(0), 0);
 }
 
 TEST_F(SmallScreen, TabGoesThroughThePanelAsItReadsAndEveryStopIsSeen) {
@@ -385,6 +466,39 @@ TEST_F(SmallScreen, TheKeyboardReachesEverything) {
   EXPECT_EQ(window.CaseCount(), 0);
   close->trigger();
   EXPECT_EQ(window.Files().Files().size(), 1u);
+}
+
+TEST_F(SmallScreen, ShortcutsWorkFromEveryFieldTabLeavesTheTableAndMnemonicsAreUnderlined) {
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  // Ctrl+E from a case's field, whose line edit would take it as "end of line".
+  QWidget* field = panel->Field(2);
+  field->setFocus();
+  // Each label of the dialog with a mnemonic has the field it moves to: the
+  // letter shows underlined and Alt with it moves there (no "&File:" shown as such).
+  QMap<QString, QString> buddies;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog) return;
+    for (QLabel* l : dialog->findChildren<QLabel*>())
+      if (l->text().contains(QLatin1Char('&'))) buddies[l->text()] = l->buddy() ? l->buddy()->objectName() : QString();
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  QTest::keyClick(field, Qt::Key_E, Qt::ControlModifier);
+  EXPECT_EQ(buddies.value(QStringLiteral("&File:")), QStringLiteral("ExportPath"));
+  EXPECT_EQ(buddies.value(QStringLiteral("&Width:")), QStringLiteral("ExportWidth"));
+  EXPECT_EQ(buddies.value(QStringLiteral("&Height:")), QStringLiteral("ExportHeight"));
+  EXPECT_EQ(buddies.value(QStringLiteral("&Text:")), QStringLiteral("ExportFont"));
+  EXPECT_EQ(buddies.value(QStringLiteral("&Resolution:")), QStringLiteral("ExportDpi"));
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+  // Tab leaves the figures table; Ctrl+C still copies it.
+  QTableWidget* table = window.Page()->Figures();
+  table->setFocus();
+  QTest::keyClick(table, Qt::Key_Tab);
+  EXPECT_NE(QApplication::focusWidget(), table);
+  table->setFocus();
+  QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QLatin1Char('\t')));
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cmath>
+#include <cstdlib>
+
 #include "model/calculation.h"
 #include "report/results_file.h"
 #include "small_file_system.h"
@@ -75,10 +78,11 @@ protected:
 };
 
 // Curves drawn in a colour: a group stroked in it at a curve's width (2 solid,
-// 1.5 dashed) holding lines. Marks, labels and texts take other pens.
+// 1.5 dashed screen pixels: 15 and 11.25 tenths of a point) holding lines.
+// Marks, labels and texts take other pens.
 int CurvesIn(const QString& svg, const QString& colour) {
   const QRegularExpression curve(
-      QStringLiteral("<g fill=\"none\" stroke=\"%1\"[^>]*stroke-width=\"(?:2|1\\.5)\"[^>]*>\\s*<(?:polyline|path) ")
+      QStringLiteral("<g fill=\"none\" stroke=\"%1\"[^>]*stroke-width=\"(?:15|11\\.25)\"[^>]*>\\s*<(?:polyline|path) ")
           .arg(colour));
   int n = 0;
   for (auto it = curve.globalMatch(svg); it.hasNext(); it.next()) ++n;
@@ -107,14 +111,47 @@ TEST_F(Headless, TheSvgHoldsEveryCurveAndTheKeyFigures) {
   EXPECT_TRUE(QRegularExpression(QStringLiteral("stroke-dasharray=\"[0-9., ]+\"[^>]*>\\s*<path ")).match(svg).hasMatch());
 }
 
-TEST_F(Headless, ThePngIsThePageAtTwiceItsPixels) {
-  const QString out = Path("page.png");
-  const TRun r = RunViewer({QStringLiteral("--export"), out, golden});
-  ASSERT_EQ(r.status, 0) << r.err.toStdString();
-  EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
-  const QImage img(out);
-  ASSERT_FALSE(img.isNull());
-  EXPECT_EQ(img.size(), QSize(3200, 2000));
+TEST_F(Headless, PagesOfAStatedSizeInMillimetresPointsAndDpi) {
+  struct TCase {
+    QStringList options;
+    const char* name;
+    double widthMm, heightMm;  // 0: as the panels need
+    int dpi;
+  } cases[] = {
+      {{}, "page.png", 170, 0, 300},
+      {{"--size", "80x60mm", "--dpi", "150"}, "small.png", 80, 60, 150},
+      {{"--panels", "pressure", "--font-pt", "10"}, "pressure.png", 170, 0, 300},
+      {{"--size", "120mm"}, "page.pdf", 120, 0, 0},
+      {{"--size", "100x150"}, "page.svg", 100, 150, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString out = Path(c.name);
+    const TRun r = RunViewer(QStringList{QStringLiteral("--export"), out} + c.options + QStringList{golden});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    if (c.dpi > 0) {
+      const QImage img = QImage::fromData(bytes);
+      ASSERT_FALSE(img.isNull());
+      EXPECT_NEAR(img.width(), c.widthMm / 25.4 * c.dpi, 1);
+      if (c.heightMm > 0) {
+        EXPECT_NEAR(img.height(), c.heightMm / 25.4 * c.dpi, 1);
+      }
+      EXPECT_NEAR(img.dotsPerMeterX(), c.dpi / 0.0254, 1);
+    } else if (QString::fromLatin1(c.name).endsWith(".svg")) {
+      // To scale, text as text.
+      EXPECT_TRUE(bytes.contains(QStringLiteral("width=\"%1").arg(c.widthMm).toUtf8())) << bytes.left(300).toStdString();
+      EXPECT_TRUE(bytes.contains(QStringLiteral("height=\"%1").arg(c.heightMm).toUtf8()));
+      EXPECT_TRUE(bytes.contains("<text"));
+    } else {
+      EXPECT_TRUE(bytes.startsWith("%PDF-"));
+      // The page's width in points: 120 mm.
+      EXPECT_TRUE(bytes.contains(QStringLiteral("MediaBox [0 0 %1").arg(std::lround(c.widthMm / 25.4 * 72)).toUtf8()));
+    }
+  }
 }
 
 TEST_F(Headless, CsvOfOneFile) {
@@ -151,8 +188,17 @@ TEST_F(Headless, ErrorsAndUsage) {
       {{QStringLiteral("--export"), svg, golden, cut}, 1, "cut.txt: line 11: expected \"[SIMULATION RESULTS]\""},
       {{QStringLiteral("--csv"), Path("x.csv"), cut}, 1, "line 11: expected"},
       {{QStringLiteral("--csv"), Path("x.csv"), missing}, 1, "missing.txt: expected a readable results file"},
-      {{QStringLiteral("--export"), Path("x.bmp"), golden}, 1, "written as .png or .svg"},
+      {{QStringLiteral("--export"), Path("x.bmp"), golden}, 2, "written as .png, .svg or .pdf"},
       {{QStringLiteral("--export"), Path("no/such/folder/x.svg"), golden}, 1, "x.svg: No such file or directory"},
+      {{QStringLiteral("--export"), svg, QStringLiteral("--font-pt"), QStringLiteral("5"), golden}, 2, "from 6 to 24 pt"},
+      {{QStringLiteral("--export"), svg, QStringLiteral("--font-pt"), QStringLiteral("8pt"), golden}, 2, "--font-pt 8pt"},
+      {{QStringLiteral("--export"), svg, QStringLiteral("--size"), QStringLiteral("wide"), golden}, 2, "--size wide"},
+      {{QStringLiteral("--export"), svg, QStringLiteral("--size"), QStringLiteral("5000x10mm"), golden}, 2, "from 40 to 1000 mm"},
+      {{QStringLiteral("--export"), svg, QStringLiteral("--dpi"), QStringLiteral("1.5"), golden}, 2, "--dpi 1.5"},
+      {{QStringLiteral("--export"), Path("x.png"), QStringLiteral("--dpi"), QStringLiteral("5000"), golden}, 2, "from 50 to 1200 dpi"},
+      {{QStringLiteral("--export"), svg, QStringLiteral("--panels"), QStringLiteral("pressure,maps"), golden}, 2, "--panels pressure,maps"},
+      {{QStringLiteral("--export"), svg, QStringLiteral("--column"), QStringLiteral("Hr"), golden}, 2, "--column applies to a sweep's CSV"},
+      {{QStringLiteral("--csv"), Path("x.csv"), QStringLiteral("--dpi"), QStringLiteral("300"), golden}, 2, "--dpi applies to --export"},
       {{QStringLiteral("--export"), svg}, 2, "needs at least one FILE"},
       {{QStringLiteral("--csv"), Path("x.csv"), golden, golden}, 2, "exactly one FILE"},
       // Every wrong argument is status 2, with the cause and where to read on.
@@ -169,6 +215,37 @@ TEST_F(Headless, ErrorsAndUsage) {
     EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.err))) << r.err.toStdString();
   }
   EXPECT_FALSE(QFile::exists(svg));
+}
+
+TEST_F(Headless, ASweepsCsvExportsItsWindowsOpeningChart) {
+  const QString csv = Path("grid.csv");
+  ASSERT_EQ(std::system(QStringLiteral(ROLLCOATER_SWEEP " U2=-20:-10/3 H0=0.2:0.3/4 --quiet -o %1").arg(csv).toLocal8Bit().constData()), 0);
+  struct TCase {
+    QStringList options;
+    int status;
+    const char* text;  // in the SVG, or in stderr when refused
+  } cases[] = {
+      {{}, 0, "Hr over H0, a curve for each U2"},
+      {{"--column", "Pmax"}, 0, "Pmax over H0, a curve for each U2"},
+      {{"--column", "U2"}, 2, "--column U2: not a result column of a sweep"},
+      {{"--panels", "gap"}, 2, "--panels applies to results files"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.options.join(' ').toStdString());
+    const QString out = Path("chart.svg");
+    QFile::remove(out);
+    const TRun r = RunViewer(QStringList{QStringLiteral("--export"), out} + c.options + QStringList{csv});
+    EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+    if (c.status != 0) {
+      EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.text))) << r.err.toStdString();
+      continue;
+    }
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QString::fromLatin1(c.text)));
+  }
+  // A CSV beside results files, or two CSVs, is no page.
+  EXPECT_EQ(RunViewer({QStringLiteral("--export"), Path("x.svg"), csv, golden}).status, 2);
 }
 
 // The names in a folder, to show that no temporary file stayed behind.
@@ -243,7 +320,8 @@ TEST_F(Headless, OutputsGoThroughLinksToFilesOnly) {
 TEST_F(Headless, HelpAndVersion) {
   const TRun help = RunViewer({QStringLiteral("--help")});
   EXPECT_EQ(help.status, 0);
-  for (const char* option : {"--export <OUT>", "--csv <OUT>", "--version"})
+  for (const char* option : {"--export <OUT>", "--size <WxHmm>", "--dpi <N>", "--font-pt <P>", "--panels <LIST>",
+                             "--column <NAME>", "--csv <OUT>", "--version"})
     EXPECT_TRUE(help.out.contains(QString::fromLatin1(option))) << help.out.toStdString();
   const TRun version = RunViewer({QStringLiteral("--version")});
   EXPECT_EQ(version.status, 0);

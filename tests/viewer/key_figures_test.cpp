@@ -21,7 +21,8 @@ std::string Figures(const std::vector<TKeyFigure>& k) {
 }
 
 TEST(KeyFigures, OfTheDefaultFile) {
-  // The pressure peaks at 28.8 Pa over ten rows; its first position is told.
+  // The pressure reads 28.8 Pa over ten rows (-0.65 ... -0.56); xPmax is the
+  // row among them where dP/dx is nearest zero, -0.60, as the solution has it.
   EXPECT_EQ(Figures(KeyFigures(ReadResultsFile(ROLLCOATER_GOLDEN_DEFAULT))),
             "R1 (cm) = 10.000\n"
             "R2 (cm) = 5.000\n"
@@ -36,7 +37,7 @@ TEST(KeyFigures, OfTheDefaultFile) {
             "Qr (cm\u00b3/s per cm) = 6.3148\n"
             "Hr (cm) = 0.12630\n"
             "Pmax (Pa) = 2.88E+01\n"
-            "xPmax (cm) = -0.65\n"
+            "xPmax (cm) = -0.60\n"
             "Pmin (Pa) = -2.91E-07\n"
             "xPmin (cm) = -4.00\n"
             "F (N/m) = 4.90E-01\n");

@@ -87,7 +87,10 @@ TEST_F(Page, EachFileHasItsCurvesAndLegendEntry) {
   EXPECT_EQ(k->item(2, 0)->text(), QStringLiteral("50"));
   EXPECT_EQ(k->item(2, 0)->data(Qt::UserRole).toString(), QStringLiteral("50.000"));
   EXPECT_EQ(k->item(2, 1)->toolTip(), QStringLiteral("40.000 cm/s"));
-  EXPECT_EQ(k->verticalHeaderItem(12)->text(), QStringLiteral("Pmax (Pa)"));
+  // n of every file after Mu, 1 for a Newtonian liquid.
+  EXPECT_EQ(k->verticalHeaderItem(7)->text(), QStringLiteral("n"));
+  EXPECT_EQ(k->item(7, 0)->text(), QStringLiteral("1"));
+  EXPECT_EQ(k->verticalHeaderItem(13)->text(), QStringLiteral("Pmax (Pa)"));
 }
 
 TEST_F(Page, AClickOnThePressureChartPicksTheProfile) {
