@@ -65,6 +65,9 @@ start_window_manager() {
 start_wine() {
   export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   wineboot -i >/dev/null 2>&1 || true
+  # A new prefix is still being written when wineboot returns: wait for its
+  # server to finish before the registry is changed.
+  timeout 120 wineserver -w || true
   local managed=Y
   [[ $2 != none ]] || managed=N
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d $managed /f >/dev/null 2>&1 ||
