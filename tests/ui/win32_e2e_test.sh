@@ -43,14 +43,59 @@ wait_gone() {
 # activates. A box can be active before the X server shows it, and then the
 # focus stays on its owner's X window, from which Wine hands the keys to the
 # active box all the same.
+# Without a window manager nobody gives the focus back when the X server
+# drops Wine's request for it (seen once on a loaded machine, after a message
+# box): when the focus is then on no window that shows, the test clicks the
+# main window's title bar, as a user would; which control has the keyboard then is
+# still the program's doing, and the keys typed next check it.
 has_keyboard() {
+  local focus name
   for ((i = 0; i < 100; i++)); do
-    local focus
-    focus=$(xdotool getwindowfocus 2>/dev/null) || true
+    focus=$(xdotool getwindowfocus 2>/dev/null) || focus=
     [[ $focus == "$1" || ( -n ${3:-} && $focus == "$3" ) ]] && return 0
     sleep 0.1
   done
-  fail "$2 did not get the keyboard"
+  if [[ $manager == none && $1 == "${main:-}" ]] && ! focus_shows "$focus"; then
+    echo "$session_tag: $2: the X focus is on no window that shows ('$focus'); clicking the title bar of $1" >&2
+    click_title_bar
+    for ((i = 0; i < 50; i++)); do
+      [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]] && return 0
+      sleep 0.1
+    done
+  fi
+  name=$(xdotool getwindowname "$focus" 2>/dev/null) || name=
+  fail "$2 did not get the keyboard (the X focus is on '$focus' \"$name\", the window is $1)"
+}
+
+# main_frame: the main window's X geometry (x, y, width, height) and, as Wine
+# draws the frame inside the X window when no window manager runs, its border
+# (equal on every side) and the client area's top (the client area is
+# 635 x 447 scaled, at the bottom; the title bar above it).
+main_frame() {
+  local info
+  info=$(xwininfo -id "$main")
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  width=$(sed -n 's/.*Width: *//p' <<<"$info")
+  height=$(sed -n 's/.*Height: *//p' <<<"$info")
+  border=$(((width - $(scaled 635)) / 2))
+  client_top=$((y + height - $(scaled 447) - border))
+}
+
+# click_title_bar: a click in the middle of the main window's title bar.
+click_title_bar() {
+  main_frame
+  xdotool mousemove --sync $((x + width / 2)) $(((y + border + client_top) / 2))
+  xdotool click 1
+}
+
+# focus_shows WINDOW: true when WINDOW is a window of the screen's that shows (not the root).
+focus_shows() {
+  [[ -n $1 ]] || return 1
+  local root
+  root=$(xwininfo -root 2>/dev/null | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+  ((root != $1)) 2>/dev/null || return 1
+  xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
 # box TITLE WHAT: waits for a box with the keyboard and closes it with Enter.
@@ -118,17 +163,10 @@ typed shift+Tab -4.0 Tab moved.txt
 depth=$(pwd -P | tr -cd / | wc -c)
 row=$((depth + 1))
 ((row <= 7)) || fail "the work folder is too deep for its subfolder's row to show"
-info=$(xwininfo -id "$main")
-x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-width=$(sed -n 's/.*Width: *//p' <<<"$info")
-height=$(sed -n 's/.*Height: *//p' <<<"$info")
-# Without a window manager Wine draws the frame inside the X window: equal
-# borders, and the title bar above the client area of 635 x 447.
-border=$(((width - $(scaled 635)) / 2))
+main_frame
 [[ $manager == none ]] || ((border == 0)) || fail "the client area is $width x $height, not 635 x 447 scaled"
 x=$((x + border))
-y=$((y + height - $(scaled 447) - border))
+y=$client_top
 xdotool mousemove --sync $((x + $(scaled 380))) $((y + $(scaled 237) + $(scaled 2) + row * $(scaled 16) + $(scaled 8)))
 xdotool click --repeat 2 --delay 100 1
 has_keyboard "$main" "the main window after the double-click"
