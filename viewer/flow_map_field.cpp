@@ -64,11 +64,11 @@ TFlowMapField::TFlowMapField(const TResultsData& r)
   H1_ = H_.back();
   for (std::size_t i = 0; i < X_.size(); ++i) rows_.push_back(Profile(H_[i], DP_[i]));
   hMax_ = *std::max_element(H_.begin(), H_.end());
-  const TScalarGrid u = SampleVelocity();
-  const TScalarGrid psi = SampleStream();
-  for (double v : u.V) uMaxAbs_ = std::max(uMaxAbs_, std::fabs(v));
+  u_ = SampleVelocity();
+  psi_ = SampleStream();
+  for (double v : u_.V) uMaxAbs_ = std::max(uMaxAbs_, std::fabs(v));
   if (!(uMaxAbs_ > 0) || !std::isfinite(uMaxAbs_)) uMaxAbs_ = 1;
-  const auto [lo, hi] = std::minmax_element(psi.V.begin(), psi.V.end());
+  const auto [lo, hi] = std::minmax_element(psi_.V.begin(), psi_.V.end());
   psiMin_ = *lo;
   psiMax_ = *hi;
 }
@@ -159,11 +159,11 @@ std::vector<double> TFlowMapField::StreamLevels(int count) const {
 }
 
 std::vector<TSegment> TFlowMapField::Streamlines(int count) const {
-  return ToHeights(ContourSegments(SampleStream(), StreamLevels(count)));
+  return ToHeights(ContourSegments(psi_, StreamLevels(count)));
 }
 
 std::vector<TSegment> TFlowMapField::ZeroVelocityLine() const {
-  return ToHeights(ContourSegments(SampleVelocity(), 0.0));
+  return ToHeights(ContourSegments(u_, 0.0));
 }
 
 }  // namespace rollcoater

@@ -79,6 +79,8 @@ private:
   std::vector<double> X_, H_, DP_;
   std::vector<TProfile> rows_;
   double hMax_ = 0, uMaxAbs_ = 0, psiMin_ = 0, psiMax_ = 0;
+  // The samples, kept for the lines (a map is made from a few thousand rows at most: MapRows).
+  TScalarGrid u_, psi_;
 };
 
 }  // namespace rollcoater
