@@ -70,6 +70,8 @@ private:
   // Contour segments in (x, eta) mapped to (x, y = eta H(x)).
   std::vector<TSegment> ToHeights(std::vector<TSegment> s) const;
   double Interpolate(const std::vector<double>& v, double x) const;
+  // The same, the row after x looked up from `row`, the one of a point nearby, and kept there.
+  double Interpolate(const std::vector<double>& v, double x, std::size_t& row) const;
   TProfile Profile(double H, double DP) const;
 
   static constexpr int Heights = 40;
