@@ -46,7 +46,7 @@ void TChartLabels::Place() {
     if (needed == keyLines_ || (needed < keyLines_ && !mayShrink_)) break;
     if (needed < keyLines_) mayShrink_ = false;
     keyLines_ = needed;
-    const qreal line = QFontMetricsF(key_.empty() ? chart_->font() : key_.front()->font()).height();
+    const qreal line = metrics_->height();  // set by PlaceOnce
     QMargins m = margins_;
     m.setBottom(margins_.bottom() + static_cast<int>(std::ceil(line * keyLines_)));
     chart_->setMargins(m);
@@ -55,12 +55,28 @@ void TChartLabels::Place() {
   placing_ = false;
 }
 
+const QFont& TChartLabels::UseFont() {
+  // The axes' own label font, so that a label reads like the ticks beside it.
+  const QFont font = chart_->axes().isEmpty() ? chart_->font() : chart_->axes().first()->labelsFont();
+  if (metrics_ && font == font_) return font_;
+  font_ = font;
+  metrics_.emplace(font_);
+  widths_.clear();
+  for (auto* item : items_) item->setFont(font_);
+  for (auto* item : key_) item->setFont(font_);
+  return font_;
+}
+
+qreal TChartLabels::BoxWidth(const QString& text) {
+  if (const auto w = widths_.constFind(text); w != widths_.cend()) return *w;
+  if (widths_.size() > 256) widths_.clear();  // the texts of a long session of edits
+  return widths_[text] = std::ceil(metrics_->horizontalAdvance(text)) + 2;
+}
+
 int TChartLabels::PlaceOnce() {
   const QRectF plot = chart_->plotArea();
   const auto series = chart_->series();
-  // The axes' own label font, so that a label reads like the ticks beside it.
-  QFont font = chart_->axes().isEmpty() ? chart_->font() : chart_->axes().first()->labelsFont();
-  const QFontMetricsF fm(font);
+  const QFont& font = UseFont();
   std::vector<TLabelRequest> asked;
   std::vector<std::size_t> which;
   for (std::size_t i = 0; i < marks_.size(); ++i) {
@@ -72,11 +88,16 @@ int TChartLabels::PlaceOnce() {
     if (std::any_of(asked.begin(), asked.end(),
                     [&](const TLabelRequest& a) { return std::hypot(a.X - at.x(), a.Y - at.y()) < 2; }))
       continue;
-    // Whole pixels, as the text item's own box has them; a number where the text has no clear place.
-    const QString number = QString::number(asked.size() + 1);
-    asked.push_back({at.x(), at.y(), std::ceil(fm.horizontalAdvance(m.Text)) + 2, std::ceil(fm.height()),
-                     std::ceil(fm.horizontalAdvance(number)) + 2});
+    // A number where the text has no clear place.
+    asked.push_back({at.x(), at.y(), BoxWidth(m.Text), std::ceil(metrics_->height()),
+                     BoxWidth(QString::number(asked.size() + 1))});
     which.push_back(i);
+  }
+  if (asked.empty()) {
+    // No label to place: no curves to keep off.
+    for (std::size_t k = 0; k < items_.size(); ++k) items_[k]->setVisible(false), leaders_[k]->setVisible(false);
+    ShowKey({}, {});
+    return 0;
   }
   // The labels keep off the curves where they can.
   const TBox box{plot.left(), plot.top(), plot.width(), plot.height()};
@@ -96,6 +117,7 @@ int TChartLabels::PlaceOnce() {
   while (items_.size() < which.size()) {
     auto* item = new QGraphicsSimpleTextItem(chart_);
     item->setZValue(100);
+    item->setFont(font);
     items_.push_back(item);
     auto* leader = new QGraphicsLineItem(chart_);
     leader->setZValue(99);
@@ -127,7 +149,6 @@ int TChartLabels::PlaceOnce() {
     }
     const TMark& m = marks_[which[k]];
     const TBox& b = *placed[k];
-    item->setFont(font);
     item->setText(whole ? m.Text : QString::number(numbers));
     item->setBrush(m.Colour);
     item->setPos(b.Left + 1, b.Top);
@@ -138,7 +159,6 @@ int TChartLabels::PlaceOnce() {
     leader->setLine(QLineF(line.FromX, line.FromY, line.ToX, line.ToY));
     leader->setVisible(line.Shown);
   }
-  for (QGraphicsSimpleTextItem* k : key_) k->setFont(font);
   key << unnumbered;
   keyColours.insert(keyColours.end(), unnumberedColours.begin(), unnumberedColours.end());
   ShowKey(key, keyColours);
@@ -149,11 +169,11 @@ void TChartLabels::ShowKey(const QStringList& key, const std::vector<QColor>& co
   while (key_.size() < static_cast<std::size_t>(key.size())) {
     auto* item = new QGraphicsSimpleTextItem(chart_);
     item->setZValue(100);
-    if (!items_.empty()) item->setFont(items_.front()->font());
+    item->setFont(font_);
     key_.push_back(item);
   }
   // In the bottom margin the key's lines made, under the axis and its title.
-  const qreal line = key_.empty() ? 0 : QFontMetricsF(key_.front()->font()).height();
+  const qreal line = metrics_->height();
   const qreal top = chart_->size().height() - chart_->margins().bottom() + 2;
   for (std::size_t k = 0; k < key_.size(); ++k) {
     const bool shown = k < static_cast<std::size_t>(key.size()) && static_cast<int>(k) < keyLines_;

@@ -2,9 +2,12 @@
 // The labels of a QChart's marked points, placed by the label placer around
 // the curves as drawn whenever the plot area or an axis range changes.
 #include <QChart>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QGraphicsLineItem>
 #include <QGraphicsSimpleTextItem>
 
+#include <optional>
 #include <vector>
 
 #include "viewer/chart_content.h"
@@ -40,7 +43,14 @@ private:
   // Places the labels in the plot as it is; the key's lines it needs.
   int PlaceOnce();
   void ShowKey(const QStringList& key, const std::vector<QColor>& colours);
+  // The labels' font: the axes' own; every text item takes it when it changes.
+  const QFont& UseFont();
+  // The width of a label's box, whole pixels as the text item's own box has them.
+  qreal BoxWidth(const QString& text);
   QChart* chart_;
+  QFont font_;
+  std::optional<QFontMetricsF> metrics_;
+  QHash<QString, qreal> widths_;  // BoxWidth's, in font_
   QMargins margins_;  // the chart's own, without the key
   std::vector<TMark> marks_;
   std::vector<QGraphicsSimpleTextItem*> items_;

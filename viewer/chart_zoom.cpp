@@ -14,6 +14,10 @@ namespace rollcoater {
 
 TZoomChartView::TZoomChartView(QWidget* parent) : QChartView(parent) {
   setFocusPolicy(Qt::ClickFocus);
+  // One rectangle around what changed is drawn again: a change of values moves
+  // every tick label, grid line and curve, and gathering their hundreds of
+  // small rectangles into a region took longer than drawing the whole of it.
+  setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
 }
 
 void TZoomChartView::wheelEvent(QWheelEvent* event) {

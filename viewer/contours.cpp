@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -60,8 +62,16 @@ std::vector<TSegment> ContourSegments(const TScalarGrid& g, std::vector<double> 
   const std::size_t nx = g.Xs.size(), ny = g.Ys.size();
   if (nx < 2 || ny < 2 || g.V.size() != nx * ny || levels.empty()) return out;
   std::sort(levels.begin(), levels.end());
+  // The levels at or below each value, once per value: a cell whose corners
+  // have as many is crossed by none (a value that is not a number has a count of its own).
+  std::vector<std::uint32_t> count(g.V.size());
+  for (std::size_t k = 0; k < g.V.size(); ++k)
+    count[k] = std::isnan(g.V[k]) ? std::numeric_limits<std::uint32_t>::max()
+                                  : static_cast<std::uint32_t>(std::upper_bound(levels.begin(), levels.end(), g.V[k]) - levels.begin());
   for (std::size_t i = 0; i + 1 < nx; ++i) {
     for (std::size_t j = 0; j + 1 < ny; ++j) {
+      const std::uint32_t c0 = count[i * ny + j];
+      if (c0 == count[(i + 1) * ny + j] && c0 == count[(i + 1) * ny + j + 1] && c0 == count[i * ny + j + 1]) continue;
       // Corners counter-clockwise from the lower left: 0 (i, j), 1 (i+1, j), 2 (i+1, j+1), 3 (i, j+1).
       const double f[4] = {g.At(i, j), g.At(i + 1, j), g.At(i + 1, j + 1), g.At(i, j + 1)};
       const auto [lo, hi] = std::minmax({f[0], f[1], f[2], f[3]});

@@ -64,19 +64,30 @@ TFlowMapField::TFlowMapField(const TResultsData& r)
   H1_ = H_.back();
   for (std::size_t i = 0; i < X_.size(); ++i) rows_.push_back(Profile(H_[i], DP_[i]));
   hMax_ = *std::max_element(H_.begin(), H_.end());
-  const TScalarGrid u = SampleVelocity();
-  const TScalarGrid psi = SampleStream();
-  for (double v : u.V) uMaxAbs_ = std::max(uMaxAbs_, std::fabs(v));
+  u_ = SampleVelocity();
+  psi_ = SampleStream();
+  for (double v : u_.V) uMaxAbs_ = std::max(uMaxAbs_, std::fabs(v));
   if (!(uMaxAbs_ > 0) || !std::isfinite(uMaxAbs_)) uMaxAbs_ = 1;
-  const auto [lo, hi] = std::minmax_element(psi.V.begin(), psi.V.end());
+  const auto [lo, hi] = std::minmax_element(psi_.V.begin(), psi_.V.end());
   psiMin_ = *lo;
   psiMax_ = *hi;
 }
 
 double TFlowMapField::Interpolate(const std::vector<double>& v, double x) const {
+  std::size_t row = 0;
+  return Interpolate(v, x, row);
+}
+
+double TFlowMapField::Interpolate(const std::vector<double>& v, double x, std::size_t& row) const {
   if (x <= X_.front()) return v.front();
   if (x >= X_.back()) return v.back();
-  const std::size_t k = static_cast<std::size_t>(std::upper_bound(X_.begin(), X_.end(), x) - X_.begin());
+  // The first row beyond x: the one given, the one after it, else searched.
+  const auto beyond = [&](std::size_t k) { return k > 0 && k < X_.size() && X_[k - 1] <= x && x < X_[k]; };
+  if (!beyond(row)) {
+    if (beyond(row + 1)) ++row;
+    else row = static_cast<std::size_t>(std::upper_bound(X_.begin(), X_.end(), x) - X_.begin());
+  }
+  const std::size_t k = row;
   const L s = (L(x) - X_[k - 1]) / (L(X_[k]) - X_[k - 1]);
   return static_cast<double>(v[k - 1] + s * (L(v[k]) - v[k - 1]));
 }
@@ -145,8 +156,10 @@ TScalarGrid TFlowMapField::SampleStream() const {
 }
 
 std::vector<TSegment> TFlowMapField::ToHeights(std::vector<TSegment> s) const {
+  // The segments come cell by cell along x: the row of one point is mostly the next one's.
+  std::size_t row = 0;
   for (TSegment& seg : s)
-    for (TPlanePoint* p : {&seg.a, &seg.b}) p->y *= GapAt(p->x);
+    for (TPlanePoint* p : {&seg.a, &seg.b}) p->y *= Interpolate(H_, p->x, row);
   return s;
 }
 
@@ -159,11 +172,11 @@ std::vector<double> TFlowMapField::StreamLevels(int count) const {
 }
 
 std::vector<TSegment> TFlowMapField::Streamlines(int count) const {
-  return ToHeights(ContourSegments(SampleStream(), StreamLevels(count)));
+  return ToHeights(ContourSegments(psi_, StreamLevels(count)));
 }
 
 std::vector<TSegment> TFlowMapField::ZeroVelocityLine() const {
-  return ToHeights(ContourSegments(SampleVelocity(), 0.0));
+  return ToHeights(ContourSegments(u_, 0.0));
 }
 
 }  // namespace rollcoater

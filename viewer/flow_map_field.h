@@ -70,6 +70,8 @@ private:
   // Contour segments in (x, eta) mapped to (x, y = eta H(x)).
   std::vector<TSegment> ToHeights(std::vector<TSegment> s) const;
   double Interpolate(const std::vector<double>& v, double x) const;
+  // The same, the row after x looked up from `row`, the one of a point nearby, and kept there.
+  double Interpolate(const std::vector<double>& v, double x, std::size_t& row) const;
   TProfile Profile(double H, double DP) const;
 
   static constexpr int Heights = 40;
@@ -79,6 +81,8 @@ private:
   std::vector<double> X_, H_, DP_;
   std::vector<TProfile> rows_;
   double hMax_ = 0, uMaxAbs_ = 0, psiMin_ = 0, psiMax_ = 0;
+  // The samples, kept for the lines (a map is made from a few thousand rows at most: MapRows).
+  TScalarGrid u_, psi_;
 };
 
 }  // namespace rollcoater

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 namespace rollcoater {
 
@@ -12,14 +13,13 @@ TFlowMapWidget::TFlowMapWidget(QWidget* parent) : QWidget(parent) {
 }
 
 void TFlowMapWidget::SetEntry(const TOpenFile* f) {
-  if (!f) {
-    map_ = {};
-    data_.reset();
-  } else {
-    // The same solution keeps its field; its name and colour may have changed.
-    map_ = FlowMapOf(*f, f->Data == data_ ? map_.Field : nullptr);
-    data_ = f->Data;
-  }
+  TFlowMap map;
+  // The same solution keeps its field; its name and colour may have changed.
+  if (f) map = FlowMapOf(*f, f->Data == data_ ? map_.Field : nullptr);
+  data_ = f ? f->Data : nullptr;
+  // A map as it is drawn already (a file beside a case that changes) is not drawn again.
+  if (map.Field == map_.Field && map.Title == map_.Title && map.Colour == map_.Colour) return;
+  map_ = std::move(map);
   update();
 }
 

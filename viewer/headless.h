@@ -7,6 +7,7 @@
 #include <string>
 
 #include "viewer/export_dialog.h"
+#include "viewer/sweep_content.h"
 
 namespace rollcoater {
 
@@ -26,7 +27,7 @@ struct THeadlessExport {
   QString Out;
   TPageOptions Page;
   unsigned Panels = PanelAll;  // results files
-  std::string Column = "Hr";   // a sweep's CSV
+  std::string Column{SweepFirstColumn};  // a sweep's CSV
   bool PanelsGiven = false, ColumnGiven = false;
 };
 

@@ -51,10 +51,15 @@ TCurveCells::TCurveCells(const TBox& plot, double cell)
     : plot_(plot),
       cell_(cell),
       columns_(std::max(1, static_cast<int>(std::ceil(plot.Width / cell)))),
-      rows_(std::max(1, static_cast<int>(std::ceil(plot.Height / cell)))),
-      cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_)) {}
+      rows_(std::max(1, static_cast<int>(std::ceil(plot.Height / cell)))) {}
 
 void TCurveCells::Add(const std::vector<std::pair<double, double>>& points) {
+  indexed_ = false;
+  // Cells a little wider than exact, so that rounding loses none; the test
+  // against the segment itself is exact.
+  const double slack = 1e-9 * cell_;
+  auto column = [&](double x) { return std::clamp(static_cast<int>(std::floor((x - plot_.Left) / cell_)), 0, columns_ - 1); };
+  auto row = [&](double y) { return std::clamp(static_cast<int>(std::floor((y - plot_.Top) / cell_)), 0, rows_ - 1); };
   for (std::size_t k = 0; k < points.size(); ++k) {
     auto [ax, ay] = points[k > 0 ? k - 1 : 0];
     auto [bx, by] = points[k];
@@ -64,33 +69,48 @@ void TCurveCells::Add(const std::vector<std::pair<double, double>>& points) {
       continue;
     const auto index = static_cast<std::uint32_t>(segments_.size());
     segments_.push_back({ax, ay, bx, by});
-    // Every cell of the segment's bounding cells that it passes through.
-    const int i0 = std::clamp(static_cast<int>(std::floor((std::min(ax, bx) - plot_.Left) / cell_)), 0, columns_ - 1);
-    const int i1 = std::clamp(static_cast<int>(std::floor((std::max(ax, bx) - plot_.Left) / cell_)), 0, columns_ - 1);
-    const int j0 = std::clamp(static_cast<int>(std::floor((std::min(ay, by) - plot_.Top) / cell_)), 0, rows_ - 1);
-    const int j1 = std::clamp(static_cast<int>(std::floor((std::max(ay, by) - plot_.Top) / cell_)), 0, rows_ - 1);
-    for (int j = j0; j <= j1; ++j)
-      for (int i = i0; i <= i1; ++i) {
-        const TBox c{plot_.Left + i * cell_, plot_.Top + j * cell_, cell_, cell_};
-        if (SegmentMeets(ax, ay, bx, by, c))
-          cells_[static_cast<std::size_t>(j) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(i)]
-              .push_back(index);
+    if (bx < ax) std::swap(ax, bx), std::swap(ay, by);
+    // Column by column along the segment, the rows its piece there spans.
+    const int i0 = column(ax - slack), i1 = column(bx + slack);
+    for (int i = i0; i <= i1; ++i) {
+      double y0 = ay, y1 = by;
+      if (bx > ax) {
+        const double left = std::max(ax, plot_.Left + i * cell_), right = std::min(bx, plot_.Left + (i + 1) * cell_);
+        y0 = ay + (by - ay) * ((left - ax) / (bx - ax));
+        y1 = ay + (by - ay) * ((right - ax) / (bx - ax));
       }
+      const int j0 = row(std::min(y0, y1) - slack), j1 = row(std::max(y0, y1) + slack);
+      for (int j = j0; j <= j1; ++j)
+        through_.push_back({static_cast<std::uint32_t>(j * columns_ + i), index});
+    }
   }
 }
 
+// The segments of each cell side by side, in a count and a running sum over the cells.
+void TCurveCells::Index() const {
+  start_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_) + 1, 0);
+  for (const auto& [cell, segment] : through_) ++start_[cell + 1];
+  for (std::size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
+  in_.resize(through_.size());
+  std::vector<std::uint32_t> next(start_.begin(), start_.end() - 1);
+  for (const auto& [cell, segment] : through_) in_[next[cell]++] = segment;
+  indexed_ = true;
+}
+
 bool TCurveCells::Crosses(const TBox& b) const {
+  if (!indexed_) Index();
   const int i0 = std::max(0, static_cast<int>(std::floor((b.Left - plot_.Left) / cell_)));
   const int i1 = std::min(columns_ - 1, static_cast<int>(std::floor((b.Right() - plot_.Left) / cell_)));
   const int j0 = std::max(0, static_cast<int>(std::floor((b.Top - plot_.Top) / cell_)));
   const int j1 = std::min(rows_ - 1, static_cast<int>(std::floor((b.Bottom() - plot_.Top) / cell_)));
   for (int j = j0; j <= j1; ++j)
-    for (int i = i0; i <= i1; ++i)
-      for (std::uint32_t k :
-           cells_[static_cast<std::size_t>(j) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(i)]) {
-        const TSegment& s = segments_[k];
+    for (int i = i0; i <= i1; ++i) {
+      const std::size_t c = static_cast<std::size_t>(j) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(i);
+      for (std::uint32_t k = start_[c]; k < start_[c + 1]; ++k) {
+        const TSegment& s = segments_[in_[k]];
         if (SegmentMeets(s.ax, s.ay, s.bx, s.by, b)) return true;
       }
+    }
   return false;
 }
 

@@ -24,7 +24,8 @@ struct TLabelRequest {
 };
 
 // Where the curves run over a plot: their segments, found through the cells
-// of a grid of `cell` units that each passes through.
+// of a grid of `cell` units that each passes through. Not for use from
+// several threads at once: the first question after an Add sorts the cells.
 class TCurveCells {
 public:
   TCurveCells(const TBox& plot, double cell);
@@ -37,11 +38,15 @@ private:
   struct TSegment {
     double ax, ay, bx, by;
   };
+  void Index() const;
   TBox plot_;
   double cell_;
   int columns_, rows_;
   std::vector<TSegment> segments_;
-  std::vector<std::vector<std::uint32_t>> cells_;  // the segments through each cell
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> through_;  // (cell, segment) for each cell a segment meets
+  // The segments through cell c: in_[start_[c]] to in_[start_[c + 1]]; made from through_ when asked.
+  mutable std::vector<std::uint32_t> start_, in_;
+  mutable bool indexed_ = false;
 };
 
 // The line from a marked point (x, y) to the nearest point of its label;

@@ -59,8 +59,7 @@ TSweepChartView::TSweepChartView(TSweepTable table, const QString& name, QWidget
   setWindowTitle(name + QStringLiteral(" - Rollcoater Results"));
   setObjectName(QStringLiteral("SweepChart"));
   for (const std::string_view c : ChartColumns()) column_->addItem(AxisTitle(c), Text(c));
-  const std::string_view first = Result("Hr").Name;  // the carried-over film: what a sweep is mostly for
-  column_->setCurrentIndex(column_->findData(QString::fromUtf8(first.data(), static_cast<qsizetype>(first.size()))));
+  column_->setCurrentIndex(column_->findData(Text(SweepFirstColumn)));
   const std::vector<std::size_t> varied = table_.Varied();
   for (const TSweepChartKind k : SweepChartKinds(table_)) {
     switch (k) {

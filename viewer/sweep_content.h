@@ -11,10 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "model/result_quantities.h"
 #include "viewer/chart_content.h"
 #include "viewer/sweep_table.h"
 
 namespace rollcoater {
+
+// The column a sweep's chart shows first: the carried-over film, what a sweep is mostly for.
+inline constexpr std::string_view SweepFirstColumn = Result("Hr").Name;
 
 // "Hr (cm)", "trials": a column's axis title.
 QString AxisTitle(std::string_view column);
@@ -47,7 +51,7 @@ TSampleStats StatsOf(std::vector<double> values);
 // (the line and the family; only where every value shown is positive),
 // nullopt as SpansDecades says.
 struct TSweepChartChoice {
-  std::string Column = "Hr";
+  std::string Column{SweepFirstColumn};
   TSweepChartKind Kind = TSweepChartKind::Histogram;
   std::optional<bool> Log;
 };

@@ -1,6 +1,7 @@
 // Labels of marked points: none over another, over a mark or off the plot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "report/results_reader.h"
@@ -72,6 +73,58 @@ TEST(LabelPlacer, LabelsKeepOffCurvesAndLinesToOtherLabelsWhereThereIsRoom) {
   const auto crowded = PlaceLabels(asked, plot, 9, &everywhere);
   EXPECT_TRUE(crowded[0] && crowded[1]);
   ExpectApartAndInside(crowded, asked, plot, 9);
+}
+
+// A curve is found in every box it passes through and in no other, whatever
+// cells its segments run across: checked against points along each segment
+// a hundredth of a unit apart, the test's own geometry.
+TEST(LabelPlacer, CurvesAreFoundInEveryBoxTheyPassThrough) {
+  const TBox plot{10, 20, 120, 90};
+  struct TCase {
+    const char* what;
+    std::vector<std::pair<double, double>> points;
+  };
+  const TCase cases[] = {
+      {"long diagonal", {{12, 22}, {128, 108}}},
+      {"steep", {{60, 21}, {63, 109}}},
+      {"shallow", {{11, 70}, {129, 73}}},
+      {"vertical on a cell edge", {{40, 25}, {40, 100}}},
+      {"horizontal on a cell edge", {{15, 50}, {120, 50}}},
+      {"backwards, in and out of the plot", {{200, 0}, {70, 65}, {-50, 130}}},
+      {"one point", {{77.5, 44.25}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TCurveCells curves(plot, 4);
+    curves.Add(c.points);
+    // The points of the curve on the plot.
+    std::vector<std::pair<double, double>> along;
+    for (std::size_t k = 0; k < c.points.size(); ++k) {
+      const auto [ax, ay] = c.points[k > 0 ? k - 1 : 0];
+      const auto [bx, by] = c.points[k];
+      const int steps = std::max(1, static_cast<int>(std::hypot(bx - ax, by - ay) * 100));
+      for (int i = 0; i <= steps; ++i) {
+        const double x = ax + (bx - ax) * i / steps, y = ay + (by - ay) * i / steps;
+        if (x >= plot.Left && x <= plot.Right() && y >= plot.Top && y <= plot.Bottom()) along.push_back({x, y});
+      }
+    }
+    // Boxes of 1.5 by 2.5 units all over the plot; those the points come within 0.01 of undecided.
+    for (double left = plot.Left; left + 1.5 <= plot.Right(); left += 2.25)
+      for (double top = plot.Top; top + 2.5 <= plot.Bottom(); top += 2.75) {
+        const TBox b{left, top, 1.5, 2.5};
+        auto near = [&](double grow) {
+          return std::any_of(along.begin(), along.end(), [&](const std::pair<double, double>& p) {
+            return p.first > b.Left - grow && p.first < b.Right() + grow && p.second > b.Top - grow &&
+                   p.second < b.Bottom() + grow;
+          });
+        };
+        if (near(-0.01)) {
+          EXPECT_TRUE(curves.Crosses(b)) << left << ", " << top;
+        } else if (!near(0.01)) {
+          EXPECT_FALSE(curves.Crosses(b)) << left << ", " << top;
+        }
+      }
+  }
 }
 
 TEST(LabelPlacer, TheDefaultFilesFourExtremesAllFit) {
