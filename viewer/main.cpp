@@ -6,14 +6,17 @@
 #include <clocale>
 #include <cmath>
 #include <csignal>
-#include <optional>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "rollcoater_version.h"
 #include "viewer/headless.h"
+#include "viewer/page_painter.h"
+#include "viewer/sweep_content.h"
 #include "viewer/view_window.h"
 
 namespace {
@@ -29,28 +32,38 @@ bool UseOffscreenWhenHeadless(int argc, char* argv[]) {
   return headless;
 }
 
-constexpr const char* Usage =
-    "usage: rollcoater-view [FILE...]\n"
-    "       rollcoater-view --export OUT.png|OUT.svg|OUT.pdf [--size WxHmm] [--dpi N]\n"
-    "                       [--font-pt P] [--panels pressure,gap,velocity,flow,table]\n"
-    "                       [--column NAME] FILE...\n"
-    "       rollcoater-view --csv OUT.csv FILE\n"
-    "\n"
-    "Plots results files of the reverse roll coater calculator: pressure, gap,\n"
-    "velocity profiles, the flow in the gap and key figures. With --export or\n"
-    "--csv it writes without showing a window and needs no display. A FILE\n"
-    "ending in .csv (a sweep's CSV or a tolerance table) opens as a chart.\n"
-    "  --export <OUT>  draw the page of the FILEs (or the chart of one CSV) to\n"
-    "                  OUT, a .png picture or an .svg or .pdf drawing, and exit\n"
-    "  --size <WxHmm>  the page's width and height in mm (170, height as the\n"
-    "                  panels need; \"170mm\" gives the width alone)\n"
-    "  --dpi <N>       a PNG's pixels per inch (300)\n"
-    "  --font-pt <P>   the text's size in points (8, at least 6)\n"
-    "  --panels <LIST> the parts of the page (all): pressure,gap,velocity,flow,table\n"
-    "  --column <NAME> a CSV's result column (Hr)\n"
-    "  --csv <OUT>     write the table of FILE to OUT as CSV and exit\n"
-    "  --help          this text        --version  the program's version\n"
-    "Exit status: 0 done, 1 a file could not be read or written, 2 usage.\n";
+// A whole number's digits, whatever the locale.
+std::string Whole(double value) {
+  char digits[24];
+  return {digits, std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value)).ptr};
+}
+
+// The usage text, its defaults those of the page and of the sweep's chart.
+std::string Usage() {
+  const rollcoater::TPageOptions page;
+  return "usage: rollcoater-view [FILE...]\n"
+         "       rollcoater-view --export OUT.png|OUT.svg|OUT.pdf [--size WxHmm] [--dpi N]\n"
+         "                       [--font-pt P] [--panels pressure,gap,velocity,flow,table]\n"
+         "                       [--column NAME] FILE...\n"
+         "       rollcoater-view --csv OUT.csv FILE\n"
+         "\n"
+         "Plots results files of the reverse roll coater calculator: pressure, gap,\n"
+         "velocity profiles, the flow in the gap and key figures. With --export or\n"
+         "--csv it writes without showing a window and needs no display. A FILE\n"
+         "ending in .csv (a sweep's CSV or a tolerance table) opens as a chart.\n"
+         "  --export <OUT>  draw the page of the FILEs (or the chart of one CSV) to\n"
+         "                  OUT, a .png picture or an .svg or .pdf drawing, and exit\n"
+         "  --size <WxHmm>  the page's width and height in mm (" + Whole(page.WidthMm) + ", height as the\n"
+         "                  panels need; \"" + Whole(page.WidthMm) + "mm\" gives the width alone)\n"
+         "  --dpi <N>       a PNG's pixels per inch (" + Whole(page.Dpi) + ")\n"
+         "  --font-pt <P>   the text's size in points (" + Whole(page.FontPt) + ", at least " +
+         Whole(rollcoater::MinFontPt) + ")\n"
+         "  --panels <LIST> the parts of the page (all): pressure,gap,velocity,flow,table\n"
+         "  --column <NAME> a CSV's result column (" + std::string(rollcoater::SweepFirstColumn) + ")\n"
+         "  --csv <OUT>     write the table of FILE to OUT as CSV and exit\n"
+         "  --help          this text        --version  the program's version\n"
+         "Exit status: 0 done, 1 a file could not be read or written, 2 usage.\n";
+}
 
 int Print(const char* text) {
   const bool ok = std::fputs(text, stdout) >= 0;
@@ -97,7 +110,7 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   // --help and --version answer before any window system is touched.
-  if (parser.isSet(QStringLiteral("help"))) return Print(Usage);
+  if (parser.isSet(QStringLiteral("help"))) return Print(Usage().c_str());
   if (parser.isSet(QStringLiteral("version")))
     return Print(("rollcoater-view " + std::string(rollcoater::Version) + "\n").c_str());
   const QStringList files = parser.positionalArguments();
