@@ -144,11 +144,14 @@ double Call(const TCall& c) {
   }
 }
 
+// The C library's long double functions, rounded to double: within an ulp of
+// the value on every platform (MinGW's expm1 in double is 2 ulps off at some).
 double Reference(const TCall& c) {
+  using L = long double;
   switch (c.function) {
-    case 0: return std::pow(c.x, c.a);
-    case 1: return std::expm1(c.x);
-    default: return std::log1p(c.x);
+    case 0: return static_cast<double>(std::pow(L(c.x), L(c.a)));
+    case 1: return static_cast<double>(std::expm1(L(c.x)));
+    default: return static_cast<double>(std::log1p(L(c.x)));
   }
 }
 
