@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 #include "model/extended.h"
@@ -14,14 +15,14 @@ namespace {
 
 using T = TExtended;
 
-// The constants below are written with 64 significant bits, so that every
-// platform reads the same bits: ln 2 and 1/ln 2 rounded once, and ln2/64 split
-// as Ln2Hi + Ln2Lo with 40 bits in Ln2Hi, so that i Ln2Hi is exact for |i| < 2^24.
+// The extended constants below are written with 64 significant bits, so that
+// every platform reads the same bits: ln 2 rounded once. ln2/64 is split as
+// Ln2Hi + Ln2Lo, doubles with 35 bits in Ln2Hi, so that i Ln2Hi is exact in
+// double for |i| < 2^18.
 constexpr T Ln2 = T(0xb17217f7d1cf79acp-64L);
 constexpr T HalfLn2 = T(0xb17217f7d1cf79acp-65L);
-constexpr T Ln2Hi = T(0xb17217f7d2000000p-70L);
-constexpr T Ln2Lo = T(-0xc21950d871319ff0p-112L);
-constexpr T SixtyFourOverLn2 = T(0xb8aa3b295c17f0bcp-57L);
+constexpr double Ln2Hi = 0x1.62e42fefc0000p-7, Ln2Lo = -0x1.c610ca86c3899p-43;
+constexpr double SixtyFourOverLn2 = 0x1.71547652b82fep+6;  // only picks i
 constexpr double SqrtHalf = 0.70710678118654752440;
 
 // 1/j!, j = 2 .. 15.
@@ -30,12 +31,6 @@ constexpr std::array<T, 14> C{
     T(0xb60b60b60b60b60bp-73L), T(0xd00d00d00d00d00dp-76L), T(0xd00d00d00d00d00dp-79L), T(0xb8ef1d2ab6399c7dp-82L),
     T(0x93f27dbbc4fae397p-85L), T(0xd7322b3faa271c7fp-89L), T(0x8f76c77fc6c4bdaap-92L), T(0xb092309d43684be5p-96L),
     T(0xc9cba54603e4e906p-100L), T(0xd73f9f399dc0f88fp-104L)};
-
-// (-1)^(j+1)/j, j = 2 .. 10.
-constexpr std::array<T, 9> L{
-    T(-0x8000000000000000p-64L), T(0xaaaaaaaaaaaaaaabp-65L), T(-0x8000000000000000p-65L),
-    T(0xcccccccccccccccdp-66L),  T(-0xaaaaaaaaaaaaaaabp-66L), T(0x9249249249249249p-66L),
-    T(-0x8000000000000000p-66L), T(0xe38e38e38e38e38ep-67L),  T(-0xcccccccccccccccdp-67L)};
 
 // 2/(2j + 1), j = 1 .. 12.
 constexpr std::array<T, 12> D{
@@ -66,25 +61,26 @@ T LogOfRatio(T num, T den) {
 // log m for m in [sqrt(1/2), sqrt 2): m - 1 is exact, m + 1 rounded at most once.
 T LogNearOne(T m) { return LogOfRatio(m - 1, m + 1); }
 
-// e^r - 1 for |r| <= ln2/128 (and a little beyond): Taylor to r^7, whose
-// remainder is below 2^-68 |r| there.
+// e^r - 1 for |r| <= ln2/128 (and a little beyond), within 2^-66 (absolute):
+// r in the extended type plus the rest of the Taylor series to r^7 (below
+// 2^-16) in double.
 T ExpMinusOneTiny(T r) {
-  const T r2 = r * r, r4 = r2 * r2;
-  return r + r2 * (((C[0] + C[1] * r) + (C[2] + C[3] * r) * r2) + (C[4] + C[5] * r) * r4);
+  const double d = static_cast<double>(r);
+  return r + T(d * d * (0.5 + d * (1.0 / 6 + d * (1.0 / 24 + d * (1.0 / 120 + d * (1.0 / 720 + d / 5040))))));
 }
 
-// log(1 + r) for |r| <= 2^-7: Taylor to r^10, whose remainder is below 2^-73 |r|
-// there.
+// log(1 + r) for |r| <= 2^-7, within 2^-66 (absolute): r in the extended type
+// plus the rest of the Taylor series to r^10 (below 2^-15) in double.
 T LogOnePlusTiny(T r) {
-  const T r2 = r * r, r4 = r2 * r2, r8 = r4 * r4;
-  return r + r2 * ((((L[0] + L[1] * r) + (L[2] + L[3] * r) * r2) + ((L[4] + L[5] * r) + (L[6] + L[7] * r) * r2) * r4) +
-                   L[8] * r8);
+  const double d = static_cast<double>(r);
+  return r + T(d * d *
+               (-0.5 + d * (1.0 / 3 + d * (-0.25 + d * (0.2 + d * (-1.0 / 6 + d * (1.0 / 7 + d * (-0.125 + d * (1.0 / 9 - d / 10)))))))));
 }
 
-// The integer nearest to x (ties to even), |x| < 2^62: adding 1.5 2^63 leaves
+// The integer nearest to x (ties to even), |x| < 2^51: adding 1.5 2^52 leaves
 // no fraction bits.
-T NearestInteger(T x) {
-  constexpr T Shifter = T(0xc000000000000000p0L);
+double NearestInteger(double x) {
+  constexpr double Shifter = 0x1.8p52;
   return (x + Shifter) - Shifter;
 }
 
@@ -158,13 +154,13 @@ T LogOfDouble(double x, int& k) {
   return t.LogInverse[j] + LogOnePlusTiny(m * T(t.Inverse[j]) - 1);
 }
 
-// e^r 2^n for |r| < 2^12, |r/ln2 + n| < 2040: r = (64 i + j) ln2/64 + s, |s| <= ln2/128,
+// e^r 2^n for |r| < 2800, |r/ln2 + n| < 2040: r = (64 i + j) ln2/64 + s, |s| <= ln2/128,
 // and e^r = 2^i 2^(j/64) e^s (Cody and Waite: r - (64 i + j) Ln2Hi is exact).
 // Relative error about 2^-63.
 T ExpTimesPowerOfTwo(T r, int n) {
-  const T k = NearestInteger(r * SixtyFourOverLn2);
-  const T s = (r - k * Ln2Hi) - k * Ln2Lo;
-  const int ij = static_cast<int>(static_cast<double>(k));
+  const double nearest = NearestInteger(static_cast<double>(r) * SixtyFourOverLn2);
+  const T s = (r - T(nearest * Ln2Hi)) - T(nearest * Ln2Lo);
+  const int ij = static_cast<int>(nearest);
   const T p = Tables().TwoToFraction[ij & 63];
   return (p + p * ExpMinusOneTiny(s)) * TwoToThe((ij >> 6) + n);
 }
@@ -193,14 +189,18 @@ double Power(double x, double a) {
   if (std::isinf(a)) return (x > 1) == (a > 0) ? std::numeric_limits<double>::infinity() : 0.0;
   int k;
   const T logM = LogOfDouble(x, k), K = T(k), A = T(a);
-  const T y = A * (K * Ln2 + logM);  // a log x, good enough to tell the range
-  if (y > ExpOver) return Overflow(y);
-  if (y < -ExpUnder) return 0;
-  // a log x = (a k) ln2 + a log m, with a k exact (53 + 11 bits): its nearest
-  // integer j goes straight into the exponent (e^(j ln2) = 2^j), and the rest
-  // (a k - j) ln2 + a log m is small unless |a| is large.
-  const T t = A * K, j = NearestInteger(t);
-  return static_cast<double>(ExpTimesPowerOfTwo((t - j) * Ln2 + A * logM, static_cast<int>(static_cast<double>(j))));
+  // |a log x| <= |a| (|k| + 1) ln2; only above 1000 ln2 may e^(a log x) leave the range.
+  if (std::fabs(a) * (std::abs(k) + 1) > 1000) {
+    const T y = A * (K * Ln2 + logM);
+    if (y > ExpOver) return Overflow(y);
+    if (y < -ExpUnder) return 0;
+  }
+  // a log x = (a k) ln2 + a log m, with a k exact (53 + 11 bits): an integer j
+  // near it goes straight into the exponent (e^(j ln2) = 2^j), and the rest
+  // (a k - j) ln2 + a log m, with a k - j exact, is small unless |a| is large.
+  const T t = A * K;
+  const double j = NearestInteger(static_cast<double>(t));
+  return static_cast<double>(ExpTimesPowerOfTwo((t - T(j)) * Ln2 + A * logM, static_cast<int>(j)));
 }
 
 double ExpMinusOne(double y) {

@@ -1,8 +1,8 @@
 #pragma once
-// x^a, e^y - 1 and log(1 + z) in double, computed in the extended type with
-// its + - * / alone and exact scalings by powers of two, never the C library's
-// pow, expm1 or log1p, whose last bit differs between C libraries: the
-// results are the same bits on every platform.
+// x^a, e^y - 1 and log(1 + z) in double, computed with the + - * / of the
+// extended type (the small tails of the series in double) and exact scalings
+// by powers of two, never the C library's pow, expm1 or log1p, whose last bit
+// differs between C libraries: the results are the same bits on every platform.
 //
 // Each is its extended result rounded once to double. That result lies within
 // 2^-58 of the value, relatively (Power: (4 + 3|a|) 2^-64, which is that for
