@@ -3,12 +3,14 @@
 #include <cmath>
 #include <limits>
 
+#include "model/elementary.h"
+
 namespace rollcoater {
 
 namespace {
 
 // P(x) = |x|^a.
-double PowerOf(double x, double a) { return std::pow(std::fabs(x), a); }
+double PowerOf(double x, double a) { return Power(std::fabs(x), a); }
 
 // P'(x) = a sgn(x) |x|^(a-1), from P(x) = p; a > 1, so P'(0) = 0.
 double SlopeOfPower(double x, double p, double a) { return x == 0 ? 0.0 : a * p / x; }
@@ -122,7 +124,7 @@ double TPowerLaw::Gradient(const TShape& shape, double h) const {
   if (shape.e == 0) return 0;
   // G = sgn(U1 - U2) (2 e K/h) (|U1 - U2| 2a/(h |Den/e|))^n
   const double v = U1_ - U2_;
-  const double G = 2 * shape.e * K_ / h * std::pow(std::fabs(v) * 2 * a_ / (h * std::fabs(shape.DenOverE)), n_);
+  const double G = 2 * shape.e * K_ / h * Power(std::fabs(v) * 2 * a_ / (h * std::fabs(shape.DenOverE)), n_);
   return v < 0 ? -G : G;
 }
 
@@ -139,7 +141,7 @@ TPowerLaw::TProfileTerms TPowerLaw::ProfileTerms(const TShape& shape) const {
     // Relative to P(1 + e), without the cancellation of the difference.
     t.Form = 1;
     t.w = 2 * t.e / (1 + t.e);
-    t.scale = du / std::expm1(a_ * std::log1p(-t.w));
+    t.scale = du / ExpMinusOne(a_ * LogOnePlus(-t.w));
   } else {
     t.Form = 2;
     t.p = PowerOf(1 + t.e, a_);
@@ -151,7 +153,7 @@ TPowerLaw::TProfileTerms TPowerLaw::ProfileTerms(const TShape& shape) const {
 double TPowerLaw::ProfileValue(const TProfileTerms& t, double j, double last) const {
   switch (t.Form) {
     case 0: return U1_ + (U2_ - U1_) * (j / last);
-    case 1: return U1_ + t.scale * std::expm1(a_ * std::log1p(-t.w * j / last));
+    case 1: return U1_ + t.scale * ExpMinusOne(a_ * LogOnePlus(-t.w * j / last));
     default: return U1_ + t.scale * (PowerOf((1 + t.e) - 2 * t.e * j / last, a_) - t.p);
   }
 }
@@ -169,10 +171,10 @@ TPowerLaw::TWallRates TPowerLaw::WallShearRates(const TShape& shape, double h) c
   const double e = shape.e;
   const double scale = (U2_ - U1_) / h * (-2 / shape.DenOverE);
   const double a = a_;
-  auto slope = [a](double z) { return z == 0 ? 0.0 : a * std::copysign(std::pow(std::fabs(z), a - 1), z); };
+  auto slope = [a](double z) { return z == 0 ? 0.0 : a * std::copysign(Power(std::fabs(z), a - 1), z); };
   return {scale * slope(1 + e), scale * slope(1 - e)};
 }
 
-double TPowerLaw::Stress(double rate) const { return K_ * std::copysign(std::pow(std::fabs(rate), n_), rate); }
+double TPowerLaw::Stress(double rate) const { return K_ * std::copysign(Power(std::fabs(rate), n_), rate); }
 
 }  // namespace rollcoater

@@ -13,7 +13,8 @@
 // with P(x) = |x|^a and S(x) = sgn(x)|x|^(a+1); rho is odd and increasing in e,
 // rho = e/6 for n = 1. Near e = 0 both Num and Den are evaluated from their
 // Taylor series, where the closed forms lose about 1/e^2 to cancellation.
-// Plain double arithmetic: this is not the Newtonian path.
+// Plain double arithmetic, with the powers of model/elementary.h (the same bits
+// on every platform): this is not the Newtonian path.
 #include <array>
 
 #include "model/coater_case.h"

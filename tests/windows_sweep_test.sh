@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # The Windows sweep writes the Linux sweep's CSV byte for byte, on any number
-# of threads, to a file and to standard output.
-# Power-law liquids (n) are left out: their profile takes pow, expm1 and log1p
-# from the C library, and the Windows one rounds some results differently in
-# the last digit.
+# of threads, to a file and to standard output, for Newtonian and power-law
+# liquids (n) alike.
 # Few of the cases end in a floating-point error: under Wine the C++ exception
 # that carries one takes tens of milliseconds.
 # usage: windows_sweep_test.sh WINE_PREFIX WINDOWS_SWEEP LINUX_SWEEP
@@ -19,7 +17,10 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 sweeps=("X2=-8:-1:0.5 U2=-5,-10,-20"
         "R1=5:20/4 R2=2:20/4 X2=-3:-0.5/6 Mu=0.01,1"
         "H0=0.05:0.5/10 --target Hr=0.08 --vary U2=-40:-1"
-        "U1=10:100:30 --part 2/3 --no-header")
+        "U1=10:100:30 --part 2/3 --no-header"
+        "n=0.2:2/10 U2=-5,-20"
+        "n=0.3:1.9/5 R1=5,20 X2=-3,-4.5 R2=10 Mu=0.01,1"
+        "n=0.5,1.5 H0=0.05:0.5/4 --target Hr=0.08 --vary U2=-40:-1")
 for args in "${sweeps[@]}"; do
   # shellcheck disable=SC2086 # the arguments are words
   "$linux" $args -o linux.csv || fail "$args: the Linux sweep failed"
