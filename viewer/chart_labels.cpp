@@ -26,8 +26,15 @@ TChartLabels* TChartLabels::Of(QChart* chart) {
 }
 
 void TChartLabels::SetMarks(std::vector<TMark> marks) {
+  // The same marks with new values (a live case as its inputs change) keep
+  // the key's room: the plot does not jump with every step of a slider as a
+  // label finds a place and loses it again. New marks may shrink it.
+  const bool sameMarks = std::equal(marks.begin(), marks.end(), marks_.begin(), marks_.end(),
+                                    [](const TMark& a, const TMark& b) {
+                                      return a.SeriesIndex == b.SeriesIndex && a.Colour == b.Colour;
+                                    });
   marks_ = std::move(marks);
-  mayShrink_ = true;
+  mayShrink_ = !sameMarks;
   Release();
 }
 

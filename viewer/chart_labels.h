@@ -57,7 +57,7 @@ private:
   std::vector<QGraphicsLineItem*> leaders_;
   std::vector<QGraphicsSimpleTextItem*> key_;
   int keyLines_ = 0;    // the lines the bottom margin holds
-  bool mayShrink_ = true;  // once after new marks: the key then only grows, so the layout settles
+  bool mayShrink_ = true;  // once after new marks: the key then only grows, so the layout settles; never for new values of the same marks
   bool holding_ = false, placing_ = false;
 };
 

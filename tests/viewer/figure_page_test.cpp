@@ -331,6 +331,26 @@ TEST(FigurePage, ANewtonianAndAPowerLawFileShareTheFiguresRows) {
   EXPECT_EQ(heads.mid(f + 1, 4), (QStringList{"Q (cm\u00b3/s per cm)", "Tau1max (Pa)", "Tau2max (Pa)", "trials"}));
 }
 
+TEST(FigurePage, ThePlotsStayPutWhileACasesInputsChange) {
+  // At 1600 x 900 the pressure chart's Pmax label has a clear place for
+  // U1 = 50.5 and none for 50, where it goes into the key below the plot:
+  // the key keeps its room, so that the plot does not jump with every step.
+  TViewWindow window;
+  window.resize(1600, 900);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QLineEdit* u1 = window.AddCase()->Field(2);
+  auto plotAt = [&](const QString& value) {
+    u1->setText(value);
+    emit u1->textEdited(value);
+    QApplication::processEvents();
+    return window.Page()->PressureView()->chart()->plotArea();
+  };
+  const QRectF first = plotAt(QStringLiteral("50"));
+  for (const QString& value : {QStringLiteral("50.5"), QStringLiteral("50"), QStringLiteral("50.5")})
+    EXPECT_EQ(plotAt(value), first) << value.toStdString();
+}
+
 // Two files and a case on a laptop's screen.
 class SmallScreen : public testing::Test {
 protected:
