@@ -1,5 +1,6 @@
 #include "model/extended.h"
 
+#include <array>
 #include <vector>
 
 namespace rollcoater {
@@ -46,12 +47,21 @@ TSoftExtended ExactPowerOfTen(int n) {
 // The same on every platform: the C libraries' powl is not correctly rounded
 // (glibc's 10^43 is an ulp high) and differs between them.
 TExtended PowerOfTen(int n) {
-  const TSoftExtended p = ExactPowerOfTen(n);
+  auto exact = [](int k) -> TExtended {
+    const TSoftExtended p = ExactPowerOfTen(k);
 #if ROLLCOATER_EXTENDED_IS_SOFT
-  return p;
+    return p;
 #else
-  return static_cast<long double>(p);
+    return static_cast<long double>(p);
 #endif
+  };
+  // Reading a number needs the small powers for nearly every field: worked out once.
+  static const std::array<TExtended, 28> Small = [&] {
+    std::array<TExtended, 28> t{};
+    for (int k = 0; k < 28; ++k) t[static_cast<std::size_t>(k)] = exact(k);
+    return t;
+  }();
+  return n >= 0 && n < 28 ? Small[static_cast<std::size_t>(n)] : exact(n);
 }
 
 }  // namespace rollcoater
