@@ -33,7 +33,7 @@ std::string WrittenBack(const TResultsData& d, TSolutionGrid& g) {
   for (int j = 1; j < ProfilePoints; j += 2) g.U[0][j] = d.InletU[static_cast<std::size_t>(j)];
   g.Qr = d.Qr;
   g.Hr = d.Hr;
-  return InputSectionText(d.Inputs, d.Mark) + ResultsHeaderText() + ResultsText(g, d.Mark);
+  return ResultsFileText(d.Inputs, g, d.Mark);
 }
 
 TResultsData Accepted(std::string_view text) {

@@ -266,7 +266,7 @@ void WriteResultsFile(const TSolution& s, const std::filesystem::path& path, std
   const char mark = DecimalMarkArgument(markText);
   TSolutionGrid& g = ThreadGrid();
   s.FillGrid(g, true);
-  const std::string text = InputSectionText(s.Case, mark) + ResultsHeaderText() + ResultsText(g, mark);
+  const std::string text = ResultsFileText(s.Case, g, mark);
   try {
     WriteOutputFile(path.string(), text);
   } catch (const TOutputFileError& e) {

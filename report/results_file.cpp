@@ -128,6 +128,10 @@ std::string ResultsText(const TSolutionGrid& g, char mark) {
   return s;
 }
 
+std::string ResultsFileText(const TCoaterCase& c, const TSolutionGrid& g, char mark) {
+  return InputSectionText(c, mark) + ResultsHeaderText() + ResultsText(g, mark);
+}
+
 bool WriteInputData(const TCoaterCase& c, char mark) {
   const std::string text = InputSectionText(c, mark);
   std::optional<TOutputFile> file;

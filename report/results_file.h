@@ -16,6 +16,8 @@ int FlowIndexDecimals(double n, char mark);
 std::string InputSectionText(const TCoaterCase& c, char mark);
 std::string ResultsHeaderText();
 std::string ResultsText(const TSolutionGrid& g, char mark);
+// A whole results file of a complete run: the three stages' texts in turn.
+std::string ResultsFileText(const TCoaterCase& c, const TSolutionGrid& g, char mark);
 
 // Replaces c.FileName by a file that holds the input section (an output file,
 // report/output_file.h). False when it cannot be created or is refused (a

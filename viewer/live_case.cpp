@@ -139,7 +139,7 @@ std::string LiveResultsFileBytes(const TCoaterCase& c, char mark, std::string* f
     if (failure) *failure = r.Failure;
     return {};
   }
-  return InputSectionText(c, mark) + ResultsHeaderText() + ResultsText(*g, mark);
+  return ResultsFileText(c, *g, mark);
 }
 
 }  // namespace rollcoater
