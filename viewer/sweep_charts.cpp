@@ -97,16 +97,15 @@ TSweepChartView::TSweepChartView(TSweepTable table, const QString& name, QWidget
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(bar);
   layout->addWidget(view_, 1);
-  connect(column_, &QComboBox::currentIndexChanged, this, [this] {
-    log_->setChecked(SweepChartLog(table_, {Choice().Column, Choice().Kind, {}}));
-    Redraw();
-  });
-  connect(kind_, &QComboBox::currentIndexChanged, this, [this] {
-    log_->setChecked(SweepChartLog(table_, {Choice().Column, Choice().Kind, {}}));
-    Redraw();
-  });
+  connect(column_, &QComboBox::currentIndexChanged, this, &TSweepChartView::ChoiceChanged);
+  connect(kind_, &QComboBox::currentIndexChanged, this, &TSweepChartView::ChoiceChanged);
   connect(log_, &QCheckBox::toggled, this, &TSweepChartView::Redraw);
   resize(900, 600);
+  ChoiceChanged();
+}
+
+void TSweepChartView::ChoiceChanged() {
+  // The log scale as the new column suggests, and one drawing for both changes.
   {
     const QSignalBlocker quiet(log_);
     log_->setChecked(SweepChartLog(table_, {Choice().Column, Choice().Kind, {}}));

@@ -37,6 +37,8 @@ public:
   TSweepChartChoice Choice() const;
 
 private:
+  // A new column or chart kind: its log scale, then the chart.
+  void ChoiceChanged();
   void Redraw();
   void Export();
 
