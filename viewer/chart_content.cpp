@@ -205,7 +205,7 @@ TChartContent GapContent(const std::vector<TOpenFile>& files, const TChartStyle&
     const std::vector<TKeyFigure> k = KeyFigures(r);
     const double h1 = Shown(k, "H1", r.H.back());
     for (auto [at, label, list] :
-         {std::tuple{QPointF(0, r.Inputs.H0), QStringLiteral("H0 %1").arg(Text(r.Inputs.H0, Inputs[static_cast<std::size_t>(InputIndex("H0"))].Unit)), &c.Marks},
+         {std::tuple{QPointF(0, r.Inputs.H0), QStringLiteral("H0 %1").arg(Text(r.Inputs.H0, InputUnit(r.Inputs, InputIndex("H0")))), &c.Marks},
           std::tuple{QPointF(Shown(k, "X1", r.X.back()), h1), QStringLiteral("H1 %1").arg(Text(h1, Result("H1").Unit)), &ends}}) {
       c.Series.push_back(Mark(f, at, shown, X, H));
       if (shown) list->push_back({label, CurveColour(f).darker(140), at, static_cast<int>(c.Series.size() - 1)});

@@ -29,11 +29,7 @@ double Fraction(const TAxisContent& a, double v) {
 // A tick of a linear axis: as many decimals as the step needs where the
 // numbers are plain, else engineering numbers ("1.5e6", "-290e-9").
 QString LinearTick(double v, const TNiceAxis& a) {
-  const double big = std::max(std::fabs(a.Lo), std::fabs(a.Hi));
-  if (big < 1e5 && a.Step >= 1e-3) {
-    const int d = std::clamp(static_cast<int>(std::ceil(-std::log10(a.Step) - 1e-9)), 0, 3);
-    return QString::fromStdString(FormatFixed(v, 18, d, '.')).trimmed();
-  }
+  if (PlainTicks(a)) return QString::fromStdString(FormatFixed(v, 18, StepDecimals(a.Step, 3), '.')).trimmed();
   return QString::fromStdString(EngineeringText(v));
 }
 

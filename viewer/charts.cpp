@@ -53,11 +53,8 @@ bool SameShape(QChart* chart, const TChartContent& c) {
 // As many decimals as the step needs; beyond the plain range, exponents with
 // as many digits as tell the ticks apart (a deep zoom at 1.23e5 or at 1e-5).
 QString LabelFormat(const TNiceAxis& a) {
+  if (PlainTicks(a)) return QStringLiteral("%.%1f").arg(StepDecimals(a.Step, 3));
   const double big = std::max(std::fabs(a.Lo), std::fabs(a.Hi));
-  if (big < 1e5 && a.Step >= 1e-3) {
-    const int d = std::clamp(static_cast<int>(std::ceil(-std::log10(a.Step) - 1e-9)), 0, 3);
-    return QStringLiteral("%.%1f").arg(d);
-  }
   const double digits = big > 0 && a.Step > 0 ? std::ceil(std::log10(big / a.Step) - 1e-9) + 1 : 3;
   return QStringLiteral("%.%1g").arg(std::clamp(static_cast<int>(digits), 3, 15));
 }

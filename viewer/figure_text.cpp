@@ -90,4 +90,12 @@ std::vector<double> TickValues(const TNiceAxis& a) {
   return t;
 }
 
+int StepDecimals(double step, int most) {
+  return std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, most);
+}
+
+bool PlainTicks(const TNiceAxis& a) {
+  return std::max(std::fabs(a.Lo), std::fabs(a.Hi)) < 1e5 && a.Step >= 1e-3;
+}
+
 }  // namespace rollcoater

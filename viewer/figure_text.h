@@ -28,4 +28,10 @@ TAlignedAxes ZeroAlignedAxes(double aLo, double aHi, double bLo, double bHi, int
 // The tick values of an axis, with an exact 0 where a tick is zero.
 std::vector<double> TickValues(const TNiceAxis& a);
 
+// The decimals that ticks `step` apart need, at most `most` (0.25: 2).
+int StepDecimals(double step, int most);
+// True when an axis's ticks read as plain numbers with StepDecimals(step, 3)
+// decimals: below 1e5 and at least 1e-3 apart; else engineering numbers.
+bool PlainTicks(const TNiceAxis& a);
+
 }  // namespace rollcoater

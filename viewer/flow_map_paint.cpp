@@ -28,8 +28,7 @@ std::vector<double> Ticks(double lo, double hi, int count) {
 
 // Ticks of one step length with as many decimals as the step needs.
 QString TickText(double v, double step) {
-  const int d = std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 6);
-  return QString::fromStdString(FormatFixed(v, 18, d, '.'));
+  return QString::fromStdString(FormatFixed(v, 18, StepDecimals(step, 6), '.'));
 }
 
 double Step(const std::vector<double>& t) { return t.size() > 1 ? t[1] - t[0] : 1.0; }
