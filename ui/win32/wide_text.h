@@ -1,5 +1,6 @@
 #pragma once
-// UTF-8, the core's text, and UTF-16, the text of the Win32 interface.
+// UTF-8, the core's text, and UTF-16, the text of the Win32 interface: the
+// platform layer's conversions, for the window's own texts.
 #include <string>
 #include <string_view>
 
