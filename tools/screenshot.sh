@@ -41,9 +41,6 @@ xdotool key Return
 sleep 0.5
 xdotool windowfocus --sync "$main"
 xdotool key alt+c
-for ((i = 0; i < 100; i++)); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
+wait_exit "$pid" || true
 
 echo "screenshot: wrote $outdir/main-window.png and $outdir/finish-dialog.png"

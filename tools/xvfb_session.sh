@@ -35,13 +35,41 @@ wait_window() {
   timeout "$2" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
 }
 
-# wait_focus WINDOW WHAT: waits up to 10 seconds until WINDOW has the keyboard.
-wait_focus() {
+# wait_gone TITLE: waits up to 10 seconds until no window with that title is visible.
+wait_gone() {
   for ((i = 0; i < 100; i++)); do
-    [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]] && return 0
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
     sleep 0.1
   done
-  fail "$2 did not get the keyboard"
+  return 1
+}
+
+# focus_reached WINDOW TENTHS [OWNER]: waits up to TENTHS tenths of a second
+# until WINDOW (or OWNER) has the X keyboard focus; false if it does not.
+focus_reached() {
+  local focus
+  for ((i = 0; i < $2; i++)); do
+    focus=$(xdotool getwindowfocus 2>/dev/null) || focus=
+    [[ $focus == "$1" || ( -n ${3:-} && $focus == "$3" ) ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# wait_focus WINDOW WHAT: waits up to 10 seconds until WINDOW has the keyboard.
+wait_focus() {
+  focus_reached "$1" 100 || fail "$2 did not get the keyboard"
+}
+
+# client_area WINDOW: sets X, Y, WIDTH and HEIGHT to the window's place and
+# size on the screen (xwininfo: xdotool counts a framed window's offset twice).
+client_area() {
+  local info
+  info=$(xwininfo -id "$1")
+  X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  WIDTH=$(sed -n 's/.*Width: *//p' <<<"$info")
+  HEIGHT=$(sed -n 's/.*Height: *//p' <<<"$info")
 }
 
 # start_window_manager none|openbox: with openbox, starts it and waits until it runs.

@@ -20,15 +20,6 @@ manager=${2:-none}
 source "$(dirname "$0")/../../tools/xvfb_session.sh"
 xvfb_session "e2e-$manager" "$program" "$manager"
 
-# wait_gone TITLE: waits up to 10 seconds until no window with that title is visible.
-wait_gone() {
-  for ((i = 0; i < 100; i++)); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 # box TITLE WHAT: waits for a box, checks its frame hints, closes it with Enter.
 box() {
   local id
@@ -44,17 +35,6 @@ box() {
   last_box=$id
   xdotool key Return
   wait_gone "$1" || fail "Enter did not close $2"
-}
-
-# client_area WINDOW: sets X, Y, WIDTH and HEIGHT to the window's client area
-# on the screen (xwininfo: xdotool counts a framed window's offset twice).
-client_area() {
-  local info
-  info=$(xwininfo -id "$1")
-  X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-  Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-  WIDTH=$(sed -n 's/.*Width: *//p' <<<"$info")
-  HEIGHT=$(sed -n 's/.*Height: *//p' <<<"$info")
 }
 
 # check_centred WINDOW WHAT: the outer frame's centre is the screen's, 1024 x 768.
@@ -155,11 +135,7 @@ expect_inputs sub/final.txt 12.000 6.000 60.000 -10.000 -4.0000
 
 wait_focus "$main" "the main window after the last finish dialog"
 xdotool key alt+c
-for ((i = 0; i < 100; i++)); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end when its window was closed"
+wait_exit "$pid" || fail "the program did not end when its window was closed"
 status=0
 wait "$pid" || status=$?
 pid=

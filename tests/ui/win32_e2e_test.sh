@@ -29,15 +29,6 @@ xvfb_session "win32-$manager" "$program" "$prefix" "$golden" "$manager" "$dpi"
 # scaled PIXELS: pixels at 96 dpi on this screen, rounded as the program rounds.
 scaled() { echo $((($1 * dpi + 48) / 96)); }
 
-# wait_gone TITLE: waits up to 10 seconds until no window with that title is visible.
-wait_gone() {
-  for ((i = 0; i < 100; i++)); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 # has_keyboard WINDOW WHAT [OWNER]: waits up to 10 seconds until the keys
 # typed now reach WINDOW. Wine puts the X keyboard focus on the window it
 # activates. A box can be active before the X server shows it, and then the
@@ -49,19 +40,13 @@ wait_gone() {
 # main window's title bar, as a user would; which control has the keyboard then is
 # still the program's doing, and the keys typed next check it.
 has_keyboard() {
+  focus_reached "$1" 100 "${3:-}" && return 0
   local focus name
-  for ((i = 0; i < 100; i++)); do
-    focus=$(xdotool getwindowfocus 2>/dev/null) || focus=
-    [[ $focus == "$1" || ( -n ${3:-} && $focus == "$3" ) ]] && return 0
-    sleep 0.1
-  done
+  focus=$(xdotool getwindowfocus 2>/dev/null) || focus=
   if [[ $manager == none && $1 == "${main:-}" ]] && ! focus_shows "$focus"; then
     echo "$session_tag: $2: the X focus is on no window that shows ('$focus'); clicking the title bar of $1" >&2
     click_title_bar
-    for ((i = 0; i < 50; i++)); do
-      [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]] && return 0
-      sleep 0.1
-    done
+    focus_reached "$1" 50 && return 0
   fi
   name=$(xdotool getwindowname "$focus" 2>/dev/null) || name=
   fail "$2 did not get the keyboard (the X focus is on '$focus' \"$name\", the window is $1)"
@@ -72,12 +57,8 @@ has_keyboard() {
 # (equal on every side) and the client area's top (the client area is
 # 635 x 447 scaled, at the bottom; the title bar above it).
 main_frame() {
-  local info
-  info=$(xwininfo -id "$main")
-  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-  width=$(sed -n 's/.*Width: *//p' <<<"$info")
-  height=$(sed -n 's/.*Height: *//p' <<<"$info")
+  client_area "$main"
+  x=$X y=$Y width=$WIDTH height=$HEIGHT
   border=$(((width - $(scaled 635)) / 2))
   client_top=$((y + height - $(scaled 447) - border))
 }
