@@ -20,5 +20,14 @@ out=$(mktemp) && err=$(mktemp) || exit 125
 trap 'rm -f "$out" "$err"' EXIT
 wine "$@" > "$out" 2> "$err"
 status=$?
+# Wine now and then fails to start a program at all: a status that is not 0
+# and not a byte written, seen once in a few thousand starts of the test
+# programs, all of which write something whenever they run. The program
+# never ran then, so it is started once more, and the caller is told.
+if [ $status -ne 0 ] && [ ! -s "$out" ] && [ ! -s "$err" ]; then
+  echo "wine_run.sh: Wine ended with status $status before the program wrote anything; starting it again" >&2
+  wine "$@" > "$out" 2> "$err"
+  status=$?
+fi
 cat "$out" && cat "$err" >&2
 exit $status
